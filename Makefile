@@ -1,0 +1,26 @@
+# The two everyday commands. Both install the missing Debian packages first.
+#   make run    build and start Dalvorin
+#   make test   build and run the test suite
+#   make bench  build optimised and run the benchmarks
+.PHONY: run test bench bootstrap build clean
+
+bootstrap:
+	@scripts/bootstrap.sh
+
+build: bootstrap
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev
+
+run: build
+	@scripts/run.sh build/dev/app/dalvorin
+
+test: build
+	@cd build/dev && ctest --output-on-failure
+
+bench: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@build/release/bench/bench_calendar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+clean:
+	rm -rf build

@@ -1,0 +1,130 @@
+#include "ProfileString.h"
+
+#include "TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// How lines are read, following the Windows profile-string reader where the file format
+// leaves a choice:
+// - Lines end in CR LF, LF or CR. Blanks (spaces and tabs) around a line are ignored.
+// - "[name]" starts a section; blanks inside the brackets around the name are ignored and any
+//   text after "]" too. A line that starts with "[" but has no "]" is not a section header.
+// - "key=value": the key is the text before the first "=", the value the text after it, both
+//   without surrounding blanks. A value enclosed in a matching pair of double or single
+//   quotation marks loses that one pair.
+// - Lines starting with ";" are comments. A line without "=" is a key without a value, which
+//   reads as empty, so it is skipped. Keys before the first section belong to no section.
+// - Section and key names match without regard to letter case, Cyrillic included.
+// - When a section name appears more than once, only its first occurrence is searched; when a
+//   key appears more than once in it, the first one counts.
+// - The value is cut to MaxValueLength characters.
+
+namespace platform {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimmedBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    return s.sliced(begin, end - begin);
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringView unquoted(QStringView value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Calls onLine for every line of text, without its line end.
+template <typename OnLine> void forEachLine(QStringView text, OnLine onLine)
+{
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        if (!onLine(text.sliced(start, end - start)))
+            return;
+        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(const QString& FileName)
+{
+    // isFile() is false for folders, pipes and devices, which could block or never end.
+    const QFileInfo info(FileName);
+    if (!info.isFile() || info.size() > MaxFileSize)
+        return;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Read at most one byte past the limit: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize)
+        return;
+    text_ = decodeTextFile(bytes);
+}
+
+QString ProfileFile::value(QStringView Section, QStringView Key, const QString& DefaultValue) const
+{
+    enum class Where { BeforeSection, OtherSection, InSection, PastSection };
+    Where where = Where::BeforeSection;
+    QString found = DefaultValue;
+
+    forEachLine(text_, [&](QStringView rawLine) {
+        const QStringView line = trimmedBlanks(rawLine);
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            if (close > 0) {
+                const bool match = sameName(trimmedBlanks(line.sliced(1, close - 1)), Section);
+                if (where == Where::InSection)
+                    where = Where::PastSection;
+                else if (where != Where::PastSection)
+                    where = match ? Where::InSection : Where::OtherSection;
+                return where != Where::PastSection;
+            }
+        }
+        if (where != Where::InSection || line.startsWith(u';'))
+            return true;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !sameName(trimmedBlanks(line.first(equals)), Key))
+            return true;
+        found = unquoted(trimmedBlanks(line.sliced(equals + 1))).left(MaxValueLength).toString();
+        return false;
+    });
+    return found;
+}
+
+QString GetPrivateProfileString(const QString& Section, const QString& Key,
+    const QString& DefaultValue, const QString& FileName)
+{
+    return ProfileFile(FileName)
+        .value(Section, Key, DefaultValue)
+        .left(ProfileFile::MaxValueLength);
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+// Our own reader of Windows profile-string (INI) files, matching names the way the Windows
+// reader does. It reads the whole file once; lookups then scan the text in memory, so a caller
+// that needs several keys of one file (a redraw reads five) reads the file only once.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+class ProfileFile
+{
+public:
+    // Files above this size are not read at all: a marks file is a few kilobytes, and reading
+    // a huge one at every redraw would stall the window.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    // A value is cut to this many characters, as the Windows reader cuts it to the caller's
+    // buffer of 1024 characters with the terminating zero.
+    static constexpr qsizetype MaxValueLength = 1023;
+
+    ProfileFile() = default;
+    // Reads FileName. A missing file, a folder, a pipe or device, an unreadable or oversized
+    // file leave the profile empty; only running out of memory throws.
+    explicit ProfileFile(const QString& FileName);
+
+    // The value of Key in Section, or DefaultValue when either is missing.
+    QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;
+
+private:
+    QString text_;
+};
+
+// The profile-string call: one value of one file, at most MaxValueLength characters.
+QString GetPrivateProfileString(const QString& Section, const QString& Key,
+    const QString& DefaultValue, const QString& FileName);
+
+} // namespace platform

@@ -1,0 +1,241 @@
+// Joining, splitting and reading INI values: tables of cases, small fixture files for the
+// reader (tests/data/ini), and files made on the spot for what cannot be committed.
+#include "StringR.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(DALVORIN_TEST_DATA "/ini/") + name;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestStringR : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void joinPath_data();
+    void joinPath();
+    void splitString_data();
+    void splitString();
+    void splitStringKeepsAndSkips();
+    void readIniValue_data();
+    void readIniValue();
+    void readIniValueCutsLongValues();
+    void readIniValueUnusableFiles();
+    void readIniValueUnreadableFile();
+};
+
+void TestStringR::joinPath_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+
+    const QString sep = QDir::separator();
+    const QString name = QStringLiteral("reddates.ini");
+    QTest::newRow("folder without separator")
+        << QStringLiteral("prog") << name << QStringLiteral("prog") + sep + name;
+    QTest::newRow("folder with separator")
+        << QStringLiteral("prog") + sep << name << QStringLiteral("prog") + sep + name;
+    QTest::newRow("empty folder") << QString() << name << sep + name;
+    QTest::newRow("blanks and Cyrillic kept") << QStringLiteral("Мои программы") + sep << name
+                                              << QStringLiteral("Мои программы") + sep + name;
+#ifdef Q_OS_WIN
+    QTest::newRow("slash counts as separator")
+        << QStringLiteral("C:/Prog/") << name << QStringLiteral("C:/Prog/reddates.ini");
+#else
+    QTest::newRow("backslash is a plain character")
+        << QStringLiteral("a\\") << name << QStringLiteral("a\\/reddates.ini");
+#endif
+}
+
+void TestStringR::joinPath()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    QCOMPARE(JoinPath(dir, fileName), expected);
+}
+
+void TestStringR::splitString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("three days") << QStringLiteral("1,7,23")
+                                << QStringList { u"1"_s, u"7"_s, u"23"_s };
+    QTest::newRow("empty inside, none for trailing comma")
+        << QStringLiteral("1,,3,") << QStringList { u"1"_s, u""_s, u"3"_s };
+    QTest::newRow("leading comma") << QStringLiteral(",5") << QStringList { u""_s, u"5"_s };
+    QTest::newRow("empty string is one empty item") << QString() << QStringList { u""_s };
+    QTest::newRow("no delimiter") << QStringLiteral("12") << QStringList { u"12"_s };
+    QTest::newRow("blank kept") << QStringLiteral("1, 7") << QStringList { u"1"_s, u" 7"_s };
+    QTest::newRow("only a comma") << QStringLiteral(",") << QStringList { u""_s };
+}
+
+void TestStringR::splitString()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, items);
+    QStringList list;
+    SplitString(text, u',', &list);
+    QCOMPARE(list, items);
+}
+
+void TestStringR::splitStringKeepsAndSkips()
+{
+    QStringList list { QStringLiteral("earlier") };
+    SplitString(QStringLiteral("1,2"), u',', &list);
+    QCOMPARE(list, (QStringList { u"earlier"_s, u"1"_s, u"2"_s }));
+    SplitString(QStringLiteral("1,2"), u',', nullptr); // must simply do nothing
+}
+
+void TestStringR::readIniValue_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString cp = QStringLiteral("marks-cp1251.ini");
+    const QString utf8 = QStringLiteral("marks-utf8.ini");
+    const QString bom = QStringLiteral("marks-utf8-bom.ini");
+    QTest::newRow("1251: section in lower case, blanks trimmed")
+        << cp << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("1251: key in other case, double quotes")
+        << cp << u"ЯНВАРЬ"_s << u"BlueDates"_s << u"25"_s;
+    QTest::newRow("1251: single quotes") << cp << u"Январь"_s << u"LimeDates"_s << u"3,4"_s;
+    QTest::newRow("1251: only one pair of quotes goes")
+        << cp << u"Январь"_s << u"AquaDates"_s << u"\"twice\""_s;
+    QTest::newRow("1251: line without equals sign")
+        << cp << u"Январь"_s << u"FuchsiaDates"_s << u""_s;
+    QTest::newRow("1251: first of duplicate keys") << cp << u"Май"_s << u"RedDates"_s << u"1,2,9"_s;
+    QTest::newRow("1251: later key") << cp << u"май"_s << u"FuchsiaDates"_s << u"9"_s;
+    QTest::newRow("1251: second section of same name unread")
+        << cp << u"Май"_s << u"BlueDates"_s << u""_s;
+    QTest::newRow("1251: blanks inside brackets") << cp << u"Июнь"_s << u"BlueDates"_s << u"12"_s;
+    QTest::newRow("1251: unclosed bracket is no section")
+        << cp << u"Февраль"_s << u"RedDates"_s << u""_s;
+    QTest::newRow("1251: missing section") << cp << u"Август"_s << u"RedDates"_s << u""_s;
+    QTest::newRow("1251: missing key") << cp << u"Январь"_s << u"OrangeDates"_s << u""_s;
+    QTest::newRow("1251: key before any section") << cp << u""_s << u"RedDates"_s << u""_s;
+    QTest::newRow("utf-8") << utf8 << u"январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("utf-8: upper-case section") << utf8 << u"Декабрь"_s << u"BlueDates"_s << u"31"_s;
+    QTest::newRow("utf-8 with mark, CR line ends") << bom << u"Март"_s << u"LimeDates"_s << u"8"_s;
+    QTest::newRow("utf-8 with mark, lower case") << bom << u"Апрель"_s << u"AquaDates"_s << u"12"_s;
+    QTest::newRow("missing file") << u"no-such-file.ini"_s << u"Январь"_s << u"RedDates"_s << u""_s;
+}
+
+void TestStringR::readIniValue()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QCOMPARE(ReadIniValue(fixture(file), section, key), expected);
+}
+
+void TestStringR::readIniValueCutsLongValues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.ini"));
+    const QByteArray digits(2000, '7');
+    writeFile(path, QByteArray("[Long]\r\nKey=") + digits + "\r\n");
+    QCOMPARE(
+        ReadIniValue(path, QStringLiteral("Long"), QStringLiteral("Key")), QString(1023, u'7'));
+}
+
+void TestStringR::readIniValueUnusableFiles()
+{
+    QTemporaryDir dir;
+    const QString section = QStringLiteral("Январь");
+    const QString key = QStringLiteral("RedDates");
+
+    const QString folder = dir.filePath(QStringLiteral("reddates.ini"));
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(ReadIniValue(folder, section, key), QString());
+
+    // Binary junk around a real section: the section still reads; NUL bytes are just bytes.
+    // Junk is never valid UTF-8, so the file reads as Windows-1251.
+    const QByteArray january1251 = "[\xDF\xED\xE2\xE0\xF0\xFC]\nRedDates=3\n";
+    QByteArray junk(64 * 1024, '\0');
+    QRandomGenerator random(1251);
+    random.fillRange(reinterpret_cast<quint32*>(junk.data()), junk.size() / 4);
+    const QString small = dir.filePath(QStringLiteral("junk.ini"));
+    writeFile(small, junk + "\n" + january1251 + junk);
+    QCOMPARE(ReadIniValue(small, section, key), QStringLiteral("3"));
+
+    // A file far beyond any marks file is not read at all, even though it holds the key.
+    QByteArray huge = january1251;
+    while (huge.size() < 5 * 1024 * 1024)
+        huge += junk;
+    const QString big = dir.filePath(QStringLiteral("huge.ini"));
+    writeFile(big, huge);
+    QCOMPARE(ReadIniValue(big, section, key), QString());
+}
+
+void TestStringR::readIniValueUnreadableFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file permissions are checked on Unix only");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reddates.ini"));
+    writeFile(path, "[Май]\nRedDates=9\n");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    if (geteuid() != 0) {
+        QCOMPARE(ReadIniValue(path, QStringLiteral("Май"), QStringLiteral("RedDates")), QString());
+        return;
+    }
+    // Root reads any file, so the read runs in a child that has given up root.
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        QSKIP("running as root and there is no user 'nobody' to read as");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(2);
+        if (!QFileInfo(path).isFile())
+            _exit(3); // the test must reach the read itself, not stop at the folder
+        const QString value = ReadIniValue(path, QStringLiteral("Май"), QStringLiteral("RedDates"));
+        _exit(value.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestStringR)
+#include "tst_stringr.moc"

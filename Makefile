@@ -21,6 +21,7 @@ bench: bootstrap
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
 	@build/release/bench/bench_calendar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build/release/bench/bench_refresh --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build

@@ -1,14 +1,15 @@
-// Program entry: a window titled "Dalvorin" until the calendar's main window exists.
-#include <QApplication>
-#include <QWidget>
+// Program entry: the application object, the main window, the message loop.
+#include "Main.h"
+
+#include "Application.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dalvorin"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Dalvorin"));
-    window.resize(172, 282);
+    platform::TApplication app(argc, argv);
+    TMainForm window;
+    MainForm = &window;
     window.show();
-    return QApplication::exec();
+    const int result = platform::TApplication::exec();
+    MainForm = nullptr;
+    return result;
 }

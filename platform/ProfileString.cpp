@@ -82,8 +82,9 @@ ProfileFile::ProfileFile(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    // Read at most one byte past the limit: the file may have grown since it was measured.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // Read at most one byte past the measured size (read() sets aside all it may get): a file
+    // that has grown since it was measured is caught by the limit below.
+    const QByteArray bytes = file.read(info.size() + 1);
     if (bytes.size() > MaxFileSize)
         return;
     text_ = decodeTextFile(bytes);

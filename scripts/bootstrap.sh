@@ -8,8 +8,8 @@ packages=(
     cmake ninja-build make g++
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libgl-dev libbenchmark-dev
-    xvfb xauth
-    fonts-dejavu-core
+    xvfb xauth libxcb1-dev
+    fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

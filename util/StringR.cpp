@@ -3,7 +3,6 @@
 #include "ProfileString.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 QString JoinPath(const QString& Dir, const QString& FileName)
 {
@@ -32,14 +31,32 @@ void SplitString(const QString& S, QChar Delimiter, QStringList* List)
         List->append(S.sliced(start));
 }
 
+// A marks file must never stop a redraw: whatever goes wrong while reading it (running out of
+// memory included) reads as no value.
+
+TIniFile ReadIniFile(const QString& FileName) noexcept
+{
+    try {
+        return TIniFile(FileName);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString ReadIniValue(const TIniFile& File, const QString& Section, const QString& Key) noexcept
+{
+    try {
+        return File.value(Section, Key);
+    } catch (...) {
+        return {};
+    }
+}
+
 QString ReadIniValue(const QString& FileName, const QString& Section, const QString& Key)
 {
     try {
-        if (!QFileInfo(FileName).isFile())
-            return {};
         return platform::GetPrivateProfileString(Section, Key, QString(), FileName);
     } catch (...) {
-        // A marks file must never stop a redraw: whatever goes wrong reads as no value.
         return {};
     }
 }

@@ -3,6 +3,8 @@
 // failing.
 #pragma once
 
+#include "ProfileString.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -20,3 +22,12 @@ void SplitString(const QString& S, QChar Delimiter, QStringList* List);
 // The value of Key in Section of the INI file FileName, or empty when the file, the section or
 // the key is missing or the file cannot be read. Never throws, never reports.
 QString ReadIniValue(const QString& FileName, const QString& Section, const QString& Key);
+
+// One INI file read into memory, so that a redraw answers all its keys from a single read.
+using TIniFile = platform::ProfileFile;
+
+// FileName read whole; a missing or unreadable file gives an empty TIniFile. Never throws.
+TIniFile ReadIniFile(const QString& FileName) noexcept;
+
+// ReadIniValue on a file already read. Never throws.
+QString ReadIniValue(const TIniFile& File, const QString& Section, const QString& Key) noexcept;

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# bench/startup.sh [RUNS]   (default 15)
+#
+# Measures, side by side, how long Dalvorin and a bare Qt Widgets window of the same size
+# (bench_minimal_window) take from exec to their window appearing, and their peak memory.
+#
+# How: one private Xvfb serves the whole run. For each start, bench_map_timer (bench/map_timer.cpp)
+# selects SubstructureNotify on the root window, takes a monotonic time, fork/execs the program
+# and blocks on the X socket until the first MapNotify of a top-level window; with no window
+# manager that window can only be the program's, so neither the title nor a polling interval
+# enters the figure. It then leaves the program 300 ms to paint and settle, sends SIGTERM and
+# reaps it with wait4(), whose ru_maxrss is the peak RSS over the program's whole life.
+# Runs alternate A, B, A, B so drift on the machine hits both alike; one unrecorded start of each
+# first warms the page cache. Medians are reported, never judged against a clock here.
+set -euo pipefail
+
+runs=${1:-15}
+if [[ ! $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: bench/startup.sh [RUNS]   (RUNS > 0, default 15)" >&2
+    exit 2
+fi
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/bootstrap.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+
+timer=build/release/bench/bench_map_timer
+if [[ ! -x $timer ]]; then
+    echo "bench/startup.sh: $timer was not built; it needs the xcb headers (apt-get install libxcb1-dev)" >&2
+    exit 1
+fi
+declare -A program=([dalvorin]=build/release/app/dalvorin [minimal]=build/release/bench/bench_minimal_window)
+
+tmp=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# -displayfd lets Xvfb pick a free display and report it once it accepts clients, so there is
+# neither a guessed number nor a wait loop.
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+read -r display <"$tmp/display" || true
+if [[ -z ${display:-} ]]; then
+    echo "bench/startup.sh: Xvfb did not start:" >&2
+    cat "$tmp/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$tmp
+
+echo "Starting each program $runs times under Xvfb on $DISPLAY, alternately..." >&2
+for ((i = 0; i <= runs; i++)); do
+    for name in dalvorin minimal; do
+        result=$("$timer" "${program[$name]}")
+        ((i > 0)) && echo "$result" >>"$tmp/$name"
+    done
+done
+
+median() { # column $1 of file $2
+    cut -d' ' -f"$1" "$2" | sort -g |
+        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ms_d=$(median 1 "$tmp/dalvorin")
+ms_m=$(median 1 "$tmp/minimal")
+kib_d=$(median 2 "$tmp/dalvorin")
+kib_m=$(median 2 "$tmp/minimal")
+
+awk -v n="$runs" -v msd="$ms_d" -v msm="$ms_m" -v kd="$kib_d" -v km="$kib_m" 'BEGIN {
+    printf "\nMedians of %d interleaved starts each:\n", n
+    printf "%-18s %18s %14s\n", "", "start-to-shown ms", "peak RSS MiB"
+    printf "%-18s %18.1f %14.1f\n", "dalvorin", msd, kd / 1024
+    printf "%-18s %18.1f %14.1f\n", "minimal window", msm, km / 1024
+    printf "%-18s %17.2fx %13.2fx   (goal: within 1.20x)\n", "dalvorin/minimal", msd / msm, kd / km
+}'

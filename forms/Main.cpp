@@ -1,0 +1,363 @@
+#include "Main.h"
+
+#include "Application.h"
+#include "Keys.h"
+#include "StringR.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kFuchsia(0xFF, 0x00, 0xFF);
+
+void setTextColor(QLineEdit* cell, const QColor& color)
+{
+    // Changing a palette re-polishes the widget; skip it when the colour is already right.
+    if (cell->palette().color(QPalette::Text) == color)
+        return;
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Text, color);
+    cell->setPalette(palette);
+}
+
+// The repeated digit sum of a string of decimal digits.
+std::int32_t digitRoot(QString digits)
+{
+    std::int32_t sum = 0;
+    while (digits.size() > 1) {
+        sum = 0;
+        for (const QChar c : std::as_const(digits))
+            sum += c.digitValue();
+        digits = QString::number(sum);
+    }
+    return digits.size() == 1 ? digits.front().digitValue() : sum;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : TMainForm(QDate::currentDate(), parent)
+{ }
+
+TMainForm::TMainForm(const QDate& today, QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setupUi(this);
+    setFixedSize(size());
+
+    lSun->setStyleSheet(QStringLiteral("color: #ff0000"));
+    rgStyleItems = new QButtonGroup(this);
+    rgStyleItems->addButton(rbNewStyle, 0);
+    rgStyleItems->addButton(rbOldStyle, 1);
+
+    udYear->setAssociate(edYear);
+    udYear->setRange(-32768, 32767);
+    udYear->setPosition(0);
+    edYear->installEventFilter(this);
+
+    using platform::Guarded;
+    using Button = platform::TUpDown::Button;
+    connect(udYear, &platform::TUpDown::changing, this,
+        Guarded([this](bool* allow) { udYearChanging(allow); }));
+    connect(udYear, &platform::TUpDown::clicked, this,
+        Guarded([this](Button button) { udYearClick(button); }));
+    connect(ComboMonth, &QComboBox::activated, this, Guarded([this](int) { ComboMonthChange(); }));
+    connect(rgStyleItems, &QButtonGroup::idToggled, this, Guarded([this](int, bool checked) {
+        if (checked)
+            rgStyleClick();
+    }));
+    connect(btnDateNumber, &QPushButton::clicked, this, Guarded([this] { btnDateNumberClick(); }));
+
+    FormCreate(today);
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::FormCreate(const QDate& today)
+{
+    AppPath = QCoreApplication::applicationDirPath();
+    MarkedDays.clear();
+    MarksFileName = JoinPath(AppPath, QStringLiteral("reddates.ini"));
+    for (std::size_t i = 0; i < DayNumbers.size(); ++i)
+        DayNumbers[i] = static_cast<std::uint8_t>(i + 1);
+    CreateDayCells();
+    for (int k = 0; k < 12; ++k) {
+        Year.Months[k].Name = ComboMonth->itemText(k).toStdString();
+        Year.Months[k].Index = static_cast<std::uint8_t>(k);
+    }
+    udYear->setPosition(today.year());
+    // Selecting from code raises no change event: only a pick by the user does (activated).
+    ComboMonth->setCurrentIndex(today.month() - 1);
+    udYearClick(platform::TUpDown::Button::Up);
+    CurrentDay = static_cast<std::uint8_t>(today.day());
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TMainForm::CreateDayCells()
+{
+    // Created row by row, Monday to Sunday, so that Tab visits them in that order, between
+    // the year box and the reckoning.
+    QWidget* previous = edYear;
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            auto* cell = new QLineEdit(gBoxDays);
+            cell->setObjectName(QStringLiteral("DayEdit_%1_%2").arg(c).arg(r));
+            cell->setGeometry(8 + 21 * c, 35 + 21 * r, 21, 21);
+            cell->setReadOnly(true);
+            // Day numbers need no text shaping; skipping it makes a redraw several times faster.
+            QFont font = cell->font();
+            font.setStyleStrategy(QFont::PreferNoShaping);
+            cell->setFont(font);
+            if (c == 6)
+                setTextColor(cell, kRed);
+            cell->installEventFilter(this);
+            setTabOrder(previous, cell);
+            previous = cell;
+            DayEdits[c][r] = cell;
+        }
+    }
+    setTabOrder(previous, rbNewStyle);
+    setTabOrder(rbNewStyle, rbOldStyle);
+    setTabOrder(rbOldStyle, btnDateNumber);
+    setTabOrder(btnDateNumber, btnSaveTo);
+    setTabOrder(btnSaveTo, btnAbout);
+}
+
+void TMainForm::FormDestroy()
+{
+    for (int r = 5; r >= 0; --r) {
+        for (int c = 6; c >= 0; --c) {
+            delete DayEdits[c][r];
+            DayEdits[c][r] = nullptr;
+        }
+    }
+    MarkedDays.clear();
+}
+
+TMainForm::GridPicture TMainForm::EmptyGrid() const
+{
+    GridPicture picture;
+    const QColor windowText = QApplication::palette(DayEdits[0][0]).color(QPalette::Text);
+    for (int c = 0; c < 7; ++c)
+        picture.color[c].fill(c == 6 ? kRed : windowText);
+    return picture;
+}
+
+void TMainForm::ShowGrid(const GridPicture& picture)
+{
+    // Setting a cell's text lays the text out anew, the dearest step of a redraw: cells that
+    // keep their text are left alone.
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            QLineEdit* cell = DayEdits[c][r];
+            if (cell->text() != picture.text[c][r])
+                cell->setText(picture.text[c][r]);
+            setTextColor(cell, picture.color[c][r]);
+        }
+    }
+}
+
+void TMainForm::ClearMonth()
+{
+    ShowGrid(EmptyGrid());
+}
+
+void TMainForm::SetDaysCount(bool Leap, std::uint8_t FirstDay)
+{
+    calendar::SetDaysCount(Year, Leap, FirstDay);
+}
+
+std::int16_t TMainForm::CurrentYearDaysCount() const
+{
+    return calendar::CurrentYearDaysCount(Year);
+}
+
+void TMainForm::SetDaysCountYearOldStyle(std::int16_t Y)
+{
+    calendar::SetDaysCountYearOldStyle(Year, Y);
+}
+
+void TMainForm::SetDaysCountYearNewStyle(std::int16_t Y)
+{
+    calendar::SetDaysCountYearNewStyle(Year, Y);
+}
+
+int TMainForm::MonthIndex() const
+{
+    return ComboMonth->findText(ComboMonth->currentText());
+}
+
+int TMainForm::ShownYear() const
+{
+    // Year.Number holds the astronomical year; 0 is the year -1.
+    return Year.Number <= 0 ? Year.Number - 1 : Year.Number;
+}
+
+void TMainForm::udYearClick(platform::TUpDown::Button Button)
+{
+    LastUpDownButton = Button;
+    // There is no year 0: the step goes on past it in the direction it came from.
+    if (udYear->position() == 0)
+        udYear->setPosition(Button == platform::TUpDown::Button::Up ? 1 : -1);
+    const auto y = static_cast<std::int16_t>(udYear->position());
+    if (rgStyleItems->checkedId() == 1)
+        SetDaysCountYearOldStyle(y);
+    else
+        SetDaysCountYearNewStyle(y);
+    ComboMonthChange();
+    lYearDaysCnt->setText(QString::number(CurrentYearDaysCount()));
+}
+
+void TMainForm::rgStyleClick()
+{
+    udYearClick(platform::TUpDown::Button::Up);
+}
+
+void TMainForm::ComboMonthChange()
+{
+    // The month is composed on a picture of the grid, step by step as on the cells themselves
+    // (cleared, numbered, then recoloured pass by pass, so the latest colour of a day wins),
+    // and only then shown.
+    GridPicture grid = EmptyGrid();
+    const QString section = ComboMonth->currentText();
+    gBoxDays->setTitle(u' ' + section + u' ');
+    const int m = MonthIndex();
+    if (m >= 0) {
+        const calendar::TMonth& month = Year.Months[static_cast<std::size_t>(m)];
+        const int f = month.FirstWeekDay;
+        // The marks file is read once per redraw and every colour answered from that read; a
+        // missing or broken file reads as no marks.
+        const TIniFile marks = ReadIniFile(MarksFileName);
+
+        auto MarkDates = [&](bool FillNumbers, const QString& KeyName, const QColor& Color) {
+            MarkedDays.clear();
+            SplitString(ReadIniValue(marks, section, KeyName), u',', &MarkedDays);
+            if (!FillNumbers && MarkedDays.isEmpty())
+                return;
+            for (int i = 0; i < month.DaysCount; ++i) {
+                const int p = i + f;
+                QString& text = grid.text[p % 7][p / 7];
+                if (FillNumbers)
+                    text = QString::number(DayNumbers[static_cast<std::size_t>(i)]);
+                if (!MarkedDays.isEmpty() && MarkedDays.contains(text, Qt::CaseInsensitive))
+                    grid.color[p % 7][p / 7] = Color;
+            }
+        };
+        MarkDates(true, QStringLiteral("RedDates"), kRed);
+        MarkDates(false, QStringLiteral("BlueDates"), kBlue);
+        MarkDates(false, QStringLiteral("LimeDates"), kLime);
+        MarkDates(false, QStringLiteral("AquaDates"), kAqua);
+        MarkDates(false, QStringLiteral("FuchsiaDates"), kFuchsia);
+    }
+    ShowGrid(grid);
+}
+
+void TMainForm::udYearChanging(bool* /*AllowChange*/)
+{
+    if (udYear->position() == 0)
+        udYear->setPosition(LastUpDownButton == platform::TUpDown::Button::Down ? -1 : 1);
+}
+
+void TMainForm::edYearKeyDown(int Key)
+{
+    using namespace platform;
+    const bool allowed = Key == VK_BACK || Key == VK_END || Key == VK_HOME || Key == VK_LEFT
+        || Key == VK_RIGHT || Key == VK_DELETE || (Key >= VK_0 && Key <= VK_0 + 9)
+        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9);
+    if (!allowed)
+        edYear->setReadOnly(true);
+}
+
+void TMainForm::edYearKeyUp(int Key)
+{
+    if (Key == platform::VK_RETURN)
+        udYearClick(platform::TUpDown::Button::Up);
+    edYear->setReadOnly(false);
+}
+
+void TMainForm::DayCellEnter(QLineEdit* Sender)
+{
+    const QString text = Sender->text();
+    if (!text.isEmpty() && text.front() != u' ')
+        CurrentDay = static_cast<std::uint8_t>(text.toUInt());
+}
+
+void TMainForm::FormActivate()
+{
+    const int m = MonthIndex();
+    if (m < 0)
+        return;
+    const int p = CurrentDay - 1 + Year.Months[static_cast<std::size_t>(m)].FirstWeekDay;
+    QLineEdit* cell = DayEdits[p % 7][p / 7];
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
+}
+
+std::int32_t TMainForm::DateNumber(std::uint8_t Day) const
+{
+    // A year before 1 enters with its digits only: the sign is no digit.
+    const QString digits = QString::number(std::abs(ShownYear()))
+        + QString::number(MonthIndex() + 1) + QString::number(Day);
+    return digitRoot(digits);
+}
+
+QString TMainForm::DateNumberMessage() const
+{
+    // A day past the end of the shown month (31 kept while February is picked) stands for the
+    // month's last day: the message never names a date that does not exist.
+    const int m = std::max(MonthIndex(), 0);
+    const auto day = std::min(CurrentDay, Year.Months[static_cast<std::size_t>(m)].DaysCount);
+    return QStringLiteral("Дата: %1.%2.%3\n\rЧисло дня: %4")
+        .arg(day)
+        .arg(m + 1)
+        .arg(ShownYear())
+        .arg(DateNumber(day));
+}
+
+void TMainForm::btnDateNumberClick()
+{
+    platform::ShowMessage(DateNumberMessage());
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edYear) {
+        if (event->type() == QEvent::KeyPress)
+            edYearKeyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+        else if (event->type() == QEvent::KeyRelease)
+            edYearKeyUp(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays)
+            DayCellEnter(cell);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    // Only the first activation, at start-up, moves the focus to the selected day; coming back
+    // from a dialog or another program leaves it where it was.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
+        activatedOnce_ = true;
+        FormActivate();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,95 @@
+// The main window. Three inputs (month list, year spin box, reckoning) drive one display,
+// the 7 x 6 day grid:
+//   udYearClick (year refresh) lays out the year in the calendar unit's record Year, then
+//   ComboMonthChange redraws the selected month from that record: ClearMonth empties the grid,
+//   then five marking passes write the day numbers and colour the days that the marks file
+//   lists for the month. The export dialog and the date number read what the grid shows.
+// Cells are addressed [column = weekday 0..6][row = week 0..5]; day i (from 0) of a month whose
+// 1st falls on weekday f sits at p = i + f: column p mod 7, row p div 7.
+#pragma once
+
+#include "UpDown.h"
+#include "calendar_year.h"
+#include "ui_Main.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QButtonGroup;
+class QLineEdit;
+
+class TMainForm : public QWidget, public Ui::TMainForm
+{
+    Q_OBJECT
+
+public:
+    // Opens on today's month, read from the system clock.
+    explicit TMainForm(QWidget* parent = nullptr);
+    // Opens on the month of the given day.
+    explicit TMainForm(const QDate& today, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    QButtonGroup* rgStyleItems = nullptr; // item 0 "Новый" (Gregorian), 1 "Старый" (Julian)
+
+    QString AppPath;
+    QString MarksFileName;
+    std::uint8_t CurrentDay = 0;
+    platform::TUpDown::Button LastUpDownButton = platform::TUpDown::Button::Up;
+    QStringList MarkedDays;
+    calendar::TYear Year {};
+    std::array<std::uint8_t, 31> DayNumbers {};
+    std::array<std::array<QLineEdit*, 6>, 7> DayEdits {};
+
+    // The year the grid shows (the one last applied), as the user numbers years.
+    int ShownYear() const;
+    // The repeated digit sum of the shown year, the shown month and Day.
+    std::int32_t DateNumber(std::uint8_t Day) const;
+    // "Дата: d.m.y", a line feed and a carriage return, "Число дня: n".
+    QString DateNumberMessage() const;
+
+    void ClearMonth();
+    void SetDaysCount(bool Leap, std::uint8_t FirstDay);
+    std::int16_t CurrentYearDaysCount() const;
+    void SetDaysCountYearOldStyle(std::int16_t Y);
+    void SetDaysCountYearNewStyle(std::int16_t Y);
+
+public slots:
+    void udYearClick(platform::TUpDown::Button Button);
+    void rgStyleClick();
+    void ComboMonthChange();
+    void udYearChanging(bool* AllowChange);
+    void btnDateNumberClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // What the grid is to show: text and colour of every cell, [column][row].
+    struct GridPicture
+    {
+        std::array<std::array<QString, 6>, 7> text;
+        std::array<std::array<QColor, 6>, 7> color;
+    };
+    // The empty grid: no numbers, Sunday red, every other day in the window-text colour.
+    GridPicture EmptyGrid() const;
+    // Puts the picture on the cells, touching only those whose text or colour changes.
+    void ShowGrid(const GridPicture& picture);
+
+    void FormCreate(const QDate& today);
+    void FormDestroy();
+    void FormActivate();
+    void edYearKeyDown(int Key);
+    void edYearKeyUp(int Key);
+    void DayCellEnter(QLineEdit* Sender);
+    void CreateDayCells();
+    int MonthIndex() const;
+
+    bool activatedOnce_ = false;
+};
+
+// The one main window, set by the program entry; the export dialog reads the grid through it.
+extern TMainForm* MainForm;

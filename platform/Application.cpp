@@ -1,0 +1,86 @@
+#include "Application.h"
+
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+const QString kTitle = QStringLiteral("Dalvorin");
+
+void showBox(QMessageBox::Icon icon, const QString& text)
+{
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(icon, kTitle, text, QMessageBox::Ok, owner);
+    box.exec();
+    ReturnFromModal(owner);
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(kTitle);
+    // The windows are drawn for the 8-point Windows sans serif; where it is missing, the
+    // closest fonts in width take its place so that numbers and captions fit their boxes.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+        { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("Arial") });
+    setApplicationDisplayName(kTitle);
+    // Qt's own buttons and dialogs (OK, the file dialog) speak the user's language.
+    if (qtTranslator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTranslator_);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+    }
+    return false;
+}
+
+void ShowException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowErrorBox(const QString& message)
+{
+    showBox(QMessageBox::Critical, ErrorBoxText(message));
+}
+
+void ReturnFromModal(QWidget* owner)
+{
+    // As on Windows, closing a modal window hands activation back to its owner, and with it
+    // the focus to the control that held it. Window managers do this too; without one nobody
+    // would.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void ShowMessage(const QString& text)
+{
+    showBox(QMessageBox::NoIcon, text);
+}
+
+} // namespace platform

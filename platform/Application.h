@@ -1,0 +1,78 @@
+// The application object, the error box every uncaught error ends in, and the plain message
+// box. Event handlers do not catch errors: an exception leaving a handler reaches notify(),
+// which shows it and lets the program go on.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTranslator>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace platform {
+
+// An error whose message is shown to the user as it stands.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& message)
+        : std::runtime_error(message.toStdString())
+    { }
+};
+
+// Shows what an error escaping a handler says, in the error box.
+void ShowException(std::exception_ptr error);
+
+// Wraps a handler so that an error it raises ends in the error box right there, before it
+// could unwind through Qt's own frames, which are built without exception support (their
+// locals would leak and their state could be left half-changed). notify() remains the net for
+// anything else.
+//   connect(button, &QPushButton::clicked, this, Guarded([this] { SaveClick(); }));
+template <typename Handler> struct GuardedHandler
+{
+    Handler handler;
+
+    // Callable with exactly the arguments the handler takes, so that a signal's extra
+    // arguments are dropped as they are for the handler itself.
+    template <typename... Args>
+    auto operator()(Args&&... args) const -> decltype(handler(std::forward<Args>(args)...), void())
+    {
+        try {
+            handler(std::forward<Args>(args)...);
+        } catch (...) {
+            ShowException(std::current_exception());
+        }
+    }
+};
+
+template <typename Handler> GuardedHandler<Handler> Guarded(Handler handler)
+{
+    return { std::move(handler) };
+}
+
+class TApplication : public QApplication
+{
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTranslator_;
+};
+
+// The message as the error box shows it: with a full stop added when its last character sorts
+// after "." (a message ending in ".", "!" or a blank gets none).
+QString ErrorBoxText(const QString& message);
+
+// The error box: titled "Dalvorin", critical icon, one OK button.
+void ShowErrorBox(const QString& message);
+
+// Makes owner the active window again after a modal window it opened has closed.
+void ReturnFromModal(QWidget* owner);
+
+// The plain message box: no icon, titled "Dalvorin", one OK button.
+void ShowMessage(const QString& text);
+
+} // namespace platform

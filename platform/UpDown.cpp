@@ -1,0 +1,157 @@
+#include "UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+namespace platform {
+namespace {
+
+// The Windows control's timing for a held arrow.
+constexpr int kRepeatDelayMs = 500;
+constexpr int kRepeatIntervalMs = 100;
+
+QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setArrowType(arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(kRepeatDelayMs);
+    button->setAutoRepeatInterval(kRepeatIntervalMs);
+    return button;
+}
+
+} // namespace
+
+TUpDown::TUpDown(QWidget* parent)
+    : QWidget(parent)
+    , up_(arrowButton(this, Qt::UpArrow, QStringLiteral("upButton")))
+    , down_(arrowButton(this, Qt::DownArrow, QStringLiteral("downButton")))
+{
+    setFocusPolicy(Qt::NoFocus);
+    // A step happens when the arrow goes down, and again at each auto-repeat; an auto-repeating
+    // button emits pressed() for both, and nothing more on the final release.
+    connect(up_, &QToolButton::pressed, this, [this] { step(Button::Up); });
+    connect(down_, &QToolButton::pressed, this, [this] { step(Button::Down); });
+}
+
+void TUpDown::setAssociate(QLineEdit* edit)
+{
+    if (edit_)
+        edit_->removeEventFilter(this);
+    edit_ = edit;
+    if (edit_) {
+        edit_->installEventFilter(this);
+        writeText();
+    }
+}
+
+void TUpDown::setRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    position_ = std::clamp(position_, minimum_, maximum_);
+    writeText();
+}
+
+int TUpDown::position()
+{
+    int typed = 0;
+    if (edit_ && parsePosition(edit_->text(), &typed))
+        position_ = typed;
+    return position_;
+}
+
+void TUpDown::setPosition(int value)
+{
+    position_ = std::clamp(value, minimum_, maximum_);
+    writeText();
+}
+
+QLocale TUpDown::locale() const
+{
+    return edit_ ? edit_->locale() : QWidget::locale();
+}
+
+QString TUpDown::positionText(int value) const
+{
+    // Grouped by threes with the locale's separator, as the Windows control does for any
+    // number of four or more digits.
+    const QLocale loc = locale();
+    const QString digits = QString::number(std::abs(static_cast<long long>(value)));
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += loc.groupSeparator();
+        text += digits[i];
+    }
+    return value < 0 ? loc.negativeSign() + text : text;
+}
+
+bool TUpDown::parsePosition(const QString& text, int* value) const
+{
+    // Accepts the text with or without group separators (the locale's, or blanks of any kind)
+    // and with either minus sign.
+    const QLocale loc = locale();
+    QString plain;
+    for (const QChar c : text) {
+        if (c.isSpace() || loc.groupSeparator().contains(c))
+            continue;
+        plain += loc.negativeSign().contains(c) ? QChar(u'-') : c;
+    }
+    bool ok = false;
+    const long long number = plain.toLongLong(&ok, 10);
+    if (!ok || number < minimum_ || number > maximum_)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+void TUpDown::step(Button button)
+{
+    const int from = position();
+    if ((button == Button::Up && from >= maximum_) || (button == Button::Down && from <= minimum_))
+        return;
+    bool allow = true;
+    emit changing(&allow);
+    if (!allow)
+        return;
+    // The changing handler may have moved the position; the step starts from where it left it.
+    const int start = position_;
+    setPosition(button == Button::Up ? start + 1 : start - 1);
+    if (position_ != start)
+        emit clicked(position_ > start ? Button::Up : Button::Down);
+}
+
+void TUpDown::writeText()
+{
+    if (edit_)
+        edit_->setText(positionText(position_));
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type is checked first: while the edit box is being destroyed it still sends events
+    // here, and it must not be looked at as a QLineEdit then.
+    if (event->type() == QEvent::KeyPress && watched == edit_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up)
+            step(Button::Up);
+        else if (key == Qt::Key_Down)
+            step(Button::Down);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::resizeEvent(QResizeEvent* event)
+{
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+    QWidget::resizeEvent(event);
+}
+
+} // namespace platform

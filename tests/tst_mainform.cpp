@@ -1,0 +1,554 @@
+// The main window, driven through its real controls: start-up, the year spinner and year box,
+// the reckoning, the month grid with its marks, the selected day and the date number.
+#include "Application.h"
+#include "Main.h"
+#include "ModalHelper.h"
+#include "StringR.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Marks = QMap<int, QColor>; // day -> colour of a marked day
+
+namespace {
+
+const QColor red(255, 0, 0), blue(0, 0, 255), lime(0, 255, 0), aqua(0, 255, 255),
+    fuchsia(255, 0, 255);
+
+QByteArray cp1251(const QString& text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir marksDir;
+
+    void open(const QDate& today)
+    {
+        form = std::make_unique<TMainForm>(today);
+        // The marks come from a folder of the test's own; the redraw picks them up.
+        form->MarksFileName = marksDir.filePath(u"reddates.ini"_s);
+        form->udYearClick(platform::TUpDown::Button::Up);
+        form->show();
+        form->activateWindow(); // what a window manager does for a new window
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QLineEdit* cell(int c, int r) const { return form->DayEdits[c][r]; }
+    QLineEdit* cellOfDay(int day) const
+    {
+        const int p = day - 1 + form->Year.Months[form->ComboMonth->currentIndex()].FirstWeekDay;
+        return cell(p % 7, p / 7);
+    }
+    QColor colorOf(const QLineEdit* edit) const { return edit->palette().color(QPalette::Text); }
+    QColor windowText() const { return QApplication::palette(cell(0, 0)).color(QPalette::Text); }
+    // The user picks a month from the list.
+    void pickMonth(int index)
+    {
+        form->ComboMonth->setCurrentIndex(index);
+        emit form->ComboMonth->activated(index);
+    }
+    // The user types into the year box and presses Enter.
+    void typeYear(const QString& digits)
+    {
+        form->edYear->setFocus();
+        form->edYear->selectAll();
+        QTest::keyClicks(form->edYear, digits);
+        QTest::keyClick(form->edYear, Qt::Key_Return);
+    }
+    QToolButton* arrow(const char* name) const
+    {
+        return form->udYear->findChild<QToolButton*>(QLatin1String(name));
+    }
+    // What the grid shows, checked against the calendar record: numbers in place, nothing else.
+    void verifyGrid(int firstWeekDay, int days)
+    {
+        for (int p = 0; p < 42; ++p) {
+            const int day = p - firstWeekDay + 1;
+            const QString expected = day >= 1 && day <= days ? QString::number(day) : QString();
+            QCOMPARE(cell(p % 7, p / 7)->text(), expected);
+        }
+    }
+    QString dateNumberMessageByButton()
+    {
+        QString text;
+        answerNextModal([&text](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->text();
+            QCOMPARE(box->windowTitle(), u"Dalvorin"_s);
+            QCOMPARE(box->icon(), QMessageBox::NoIcon);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(form->btnDateNumber, Qt::LeftButton);
+        return text;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(marksDir.isValid()); }
+    void cleanup();
+    void startsOnTodayWithFocusOnTodaysCell();
+    void marksFileLivesBesideTheProgram();
+    void spinnerStepsOverYearZero();
+    void downKeyFromYearOne();
+    void rangeEndsRedrawNothing();
+    void typedYearAppliedByEnter_data();
+    void typedYearAppliedByEnter();
+    void keyFilterRefusesAndReleases();
+    void pastedNegativeYear();
+    void stepFromTypedZero();
+    void reckoningSwitch_data();
+    void reckoningSwitch();
+    void longMonthReachesSixthRow();
+    void marks_data();
+    void marks();
+    void clearMonthKeepsSundayRed();
+    void dayNumbersFitTheirCells();
+    void dateNumberMessage_data();
+    void dateNumberMessage();
+    void clickedDayIsReported();
+    void errorBoxFullStop_data();
+    void errorBoxFullStop();
+    void errorInHandlerShowsBoxAndGoesOn_data();
+    void errorInHandlerShowsBoxAndGoesOn();
+};
+
+void TestMainForm::cleanup()
+{
+    form.reset();
+    QFile::remove(marksDir.filePath(u"reddates.ini"_s));
+    QDir(marksDir.filePath(u"reddates.ini"_s)).removeRecursively();
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+}
+
+void TestMainForm::startsOnTodayWithFocusOnTodaysCell()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    open(QDate(2024, 2, 29));
+    QCOMPARE(form->windowTitle(), u"Далворин"_s);
+    QCOMPARE(form->size(), QSize(172, 282));
+    QCOMPARE(form->edYear->text(), u"2\u00A0024"_s);
+    QCOMPARE(form->ComboMonth->currentText(), u"Февраль"_s);
+    QCOMPARE(form->gBoxDays->title(), u" Февраль "_s);
+    QCOMPARE(form->lYearDaysCnt->text(), u"366"_s);
+    verifyGrid(3, 29); // 1 February 2024 is a Thursday
+    QCOMPARE(form->CurrentDay, 29);
+    QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(29));
+    QCOMPARE(cellOfDay(29)->selectedText(), u"29"_s);
+}
+
+void TestMainForm::marksFileLivesBesideTheProgram()
+{
+    TMainForm plain(QDate(2001, 1, 1));
+    QCOMPARE(
+        plain.MarksFileName, JoinPath(QCoreApplication::applicationDirPath(), u"reddates.ini"_s));
+}
+
+void TestMainForm::spinnerStepsOverYearZero()
+{
+    open(QDate(1, 1, 1));
+    QCOMPARE(form->ShownYear(), 1);
+    QTest::mouseClick(arrow("downButton"), Qt::LeftButton);
+    QCOMPARE(form->udYear->position(), -1);
+    QCOMPARE(form->ShownYear(), -1);
+    QCOMPARE(form->lYearDaysCnt->text(), u"366"_s); // astronomical year 0 is a leap year
+    verifyGrid(5, 31); // 1 January of year -1 is a Saturday (Gregorian)
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(form->udYear->position(), 1);
+    verifyGrid(0, 31);
+}
+
+void TestMainForm::downKeyFromYearOne()
+{
+    open(QDate(1, 3, 1));
+    form->edYear->setFocus();
+    QTest::keyClick(form->edYear, Qt::Key_Down);
+    QCOMPARE(form->udYear->position(), -1);
+    QCOMPARE(form->ShownYear(), -1);
+    QVERIFY(!form->edYear->isReadOnly());
+}
+
+void TestMainForm::rangeEndsRedrawNothing()
+{
+    struct End
+    {
+        int year;
+        const char* arrow;
+    };
+    for (const End end : { End { 32767, "upButton" }, End { -32768, "downButton" } }) {
+        open(QDate(2001, 5, 1));
+        typeYear(QString::number(end.year).remove(u'-'));
+        if (end.year < 0) {
+            form->udYear->setPosition(end.year); // a minus cannot be typed: set it as a paste does
+            QTest::keyClick(form->edYear, Qt::Key_Return);
+        }
+        QCOMPARE(form->ShownYear(), end.year);
+        form->gBoxDays->setTitle(u"untouched"_s); // a redraw would rewrite it
+        QSignalSpy clicks(form->udYear, &platform::TUpDown::clicked);
+        QTest::mouseClick(arrow(end.arrow), Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(form->udYear->position(), end.year);
+        QCOMPARE(form->gBoxDays->title(), u"untouched"_s);
+        form.reset();
+    }
+}
+
+void TestMainForm::typedYearAppliedByEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("year");
+    QTest::newRow("1917") << u"1917"_s << 1917;
+    QTest::newRow("0 gives 1") << u"0"_s << 1;
+}
+
+void TestMainForm::typedYearAppliedByEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, year);
+    open(QDate(2001, 1, 10));
+    form->edYear->setFocus();
+    form->edYear->selectAll();
+    QTest::keyClicks(form->edYear, typed);
+    QCOMPARE(form->ShownYear(), 2001); // typing alone applies nothing
+    QTest::keyClick(form->edYear, Qt::Key_Return);
+    QCOMPARE(form->ShownYear(), year);
+    QCOMPARE(form->udYear->position(), year);
+    calendar::TYear expected {};
+    calendar::SetDaysCountYearNewStyle(expected, static_cast<std::int16_t>(year));
+    verifyGrid(expected.Months[0].FirstWeekDay, 31);
+}
+
+void TestMainForm::keyFilterRefusesAndReleases()
+{
+    open(QDate(2001, 1, 10));
+    form->edYear->setFocus();
+    form->edYear->setText(u"19"_s);
+    form->edYear->end(false);
+    for (const Qt::Key key : { Qt::Key_Minus, Qt::Key_A, Qt::Key_Space }) {
+        QTest::keyPress(form->edYear, key);
+        QVERIFY(form->edYear->isReadOnly());
+        QTest::keyRelease(form->edYear, key);
+        QVERIFY(!form->edYear->isReadOnly());
+    }
+    QCOMPARE(form->edYear->text(), u"19"_s);
+    // Digits of both keyboards and the editing keys go through.
+    QTest::keyClick(form->edYear, Qt::Key_1);
+    QTest::keyClick(form->edYear, Qt::Key_7, Qt::KeypadModifier);
+    QCOMPARE(form->edYear->text(), u"1917"_s);
+    QTest::keyClick(form->edYear, Qt::Key_Home);
+    QTest::keyClick(form->edYear, Qt::Key_Delete);
+    QTest::keyClick(form->edYear, Qt::Key_End);
+    QTest::keyClick(form->edYear, Qt::Key_Backspace);
+    QCOMPARE(form->edYear->text(), u"91"_s);
+    // A digit typed while a refused key is held is refused too.
+    QTest::keyPress(form->edYear, Qt::Key_Shift);
+    QTest::keyClick(form->edYear, Qt::Key_5, Qt::ShiftModifier);
+    QVERIFY(form->edYear->isReadOnly() || form->edYear->text() == u"91"_s);
+    QTest::keyRelease(form->edYear, Qt::Key_Shift);
+    QCOMPARE(form->edYear->text(), u"91"_s);
+    QVERIFY(!form->edYear->isReadOnly());
+}
+
+void TestMainForm::pastedNegativeYear()
+{
+    open(QDate(2001, 3, 1));
+    form->edYear->selectAll();
+    form->edYear->insert(u"-44"_s); // what a paste from the context menu does
+    QTest::keyClick(form->edYear, Qt::Key_Return);
+    QCOMPARE(form->ShownYear(), -44);
+}
+
+void TestMainForm::stepFromTypedZero()
+{
+    // After a step down the last refresh came from the down arrow: a step from a typed 0 then
+    // starts at -1; after Enter it starts at 1.
+    open(QDate(5, 1, 1));
+    QTest::mouseClick(arrow("downButton"), Qt::LeftButton);
+    QCOMPARE(form->ShownYear(), 4);
+    form->edYear->setText(u"0"_s);
+    QTest::mouseClick(arrow("downButton"), Qt::LeftButton);
+    QCOMPARE(form->ShownYear(), -2);
+
+    form->edYear->setText(u"0"_s);
+    QTest::keyClick(form->edYear, Qt::Key_Return); // applies 1 with the up arrow
+    form->edYear->setText(u"0"_s);
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(form->ShownYear(), 2);
+}
+
+void TestMainForm::reckoningSwitch_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("gregorianFirst");
+    QTest::addColumn<int>("julianFirst");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("gregorianLength");
+    QTest::addColumn<QString>("julianLength");
+    QTest::newRow("October 1582") << QDate(1582, 10, 1) << 4 << 0 << 31 << u"365"_s << u"365"_s;
+    QTest::newRow("February 1900") << QDate(1900, 2, 1) << 3 << 1 << 28 << u"365"_s << u"366"_s;
+}
+
+void TestMainForm::reckoningSwitch()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, gregorianFirst);
+    QFETCH(int, julianFirst);
+    QFETCH(int, days);
+    QFETCH(QString, gregorianLength);
+    QFETCH(QString, julianLength);
+    open(today);
+    verifyGrid(gregorianFirst, days);
+    QCOMPARE(form->lYearDaysCnt->text(), gregorianLength);
+    QTest::mouseClick(form->rbOldStyle, Qt::LeftButton);
+    verifyGrid(julianFirst, days + (julianLength == u"366"_s && days == 28 ? 1 : 0));
+    QCOMPARE(form->lYearDaysCnt->text(), julianLength);
+    QTest::mouseClick(form->rbNewStyle, Qt::LeftButton);
+    verifyGrid(gregorianFirst, days);
+}
+
+void TestMainForm::longMonthReachesSixthRow()
+{
+    open(QDate(2023, 1, 1)); // 1 January 2023 is a Sunday
+    QCOMPARE(cell(6, 0)->text(), u"1"_s);
+    QCOMPARE(cell(1, 5)->text(), u"31"_s);
+    QCOMPARE(cell(2, 5)->text(), QString());
+    QCOMPARE(form->gBoxDays->title(), u" Январь "_s);
+}
+
+void TestMainForm::marks_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<bool>("folder"); // a folder named reddates.ini instead of a file
+    QTest::addColumn<int>("month");
+    QTest::addColumn<Marks>("marks");
+
+    const QByteArray example = cp1251(u"[Январь]\r\nRedDates=1,7\r\nBlueDates=25\r\n"
+                                      "[Май]\r\nRedDates=1,2,9\r\nFuchsiaDates=9\r\n"_s);
+    QTest::newRow("example, January")
+        << example << false << 0 << Marks { { 1, red }, { 7, red }, { 25, blue } };
+    QTest::newRow("example, May: later colour wins")
+        << example << false << 4 << Marks { { 1, red }, { 2, red }, { 9, fuchsia } };
+    QTest::newRow("example, June: only Sundays") << example << false << 5 << Marks {};
+    QTest::newRow("lower-case section, every colour")
+        << cp1251(u"[январь]\nRedDates=1\nBlueDates=2\nLimeDates=3\nAquaDates=4\n"
+                  "FuchsiaDates=5\nBlueDates=6\n"_s)
+        << false << 0
+        << Marks { { 1, red }, { 2, blue }, { 3, lime }, { 4, aqua }, { 5, fuchsia } };
+    QTest::newRow("utf-8 file, marked Sunday")
+        << u"[Июль]\nAquaDates=1,13\nBlueDates=07, 8\n"_s.toUtf8() << false << 6
+        << Marks { { 1, aqua }, { 13, aqua } }; // 07 and " 8" match no cell
+    QTest::newRow("no file") << QByteArray() << false << 0 << Marks {};
+    QTest::newRow("folder of that name") << QByteArray() << true << 0 << Marks {};
+}
+
+void TestMainForm::marks()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    QFETCH(int, month);
+    QFETCH(Marks, marks);
+    const QString path = marksDir.filePath(u"reddates.ini"_s);
+    if (folder)
+        QVERIFY(QDir().mkdir(path));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    open(QDate(2001, month + 1, 1));
+    for (const bool julian : { false, true }) {
+        if (julian)
+            QTest::mouseClick(form->rbOldStyle, Qt::LeftButton);
+        const auto& record = form->Year.Months[month];
+        for (int day = 1; day <= record.DaysCount; ++day) {
+            const int column = (day - 1 + record.FirstWeekDay) % 7;
+            const QColor expected = marks.value(day, column == 6 ? red : windowText());
+            QVERIFY2(colorOf(cellOfDay(day)) == expected, qPrintable(QString::number(day)));
+        }
+    }
+}
+
+void TestMainForm::clearMonthKeepsSundayRed()
+{
+    QFile file(marksDir.filePath(u"reddates.ini"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cp1251(u"[Май]\nBlueDates=1,2,3,4,5,6,7\n"_s));
+    file.close();
+    open(QDate(2001, 5, 1));
+    QCOMPARE(colorOf(cellOfDay(6)), blue); // 6 May 2001 is a Sunday
+    form->ClearMonth();
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            QVERIFY(cell(c, r)->text().isEmpty());
+            QCOMPARE(colorOf(cell(c, r)), c == 6 ? red : windowText());
+        }
+    }
+}
+
+void TestMainForm::dayNumbersFitTheirCells()
+{
+    // A line edit scrolls its text when it does not fit, and then the cursor travels less
+    // than the text's width from its start to its end.
+    open(QDate(2001, 1, 1));
+    for (int day = 1; day <= 31; ++day) {
+        QLineEdit* edit = cellOfDay(day);
+        edit->setCursorPosition(0);
+        const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        edit->setCursorPosition(edit->text().size());
+        const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const int width = edit->fontMetrics().horizontalAdvance(edit->text());
+        QVERIFY2(end - start == width && start >= 0 && end < edit->width(),
+            qPrintable(
+                u"day %1: cursor from %2 to %3, text width %4"_s.arg(day).arg(start).arg(end).arg(
+                    width)));
+    }
+}
+
+void TestMainForm::dateNumberMessage_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("shownYear");
+    QTest::addColumn<int>("pickMonth"); // -1: keep
+    QTest::addColumn<QString>("message");
+    QTest::newRow("29 February 2000")
+        << QDate(2000, 2, 29) << 2000 << -1 << u"Дата: 29.2.2000\n\rЧисло дня: 6"_s;
+    QTest::newRow("31 December 2001")
+        << QDate(2001, 12, 31) << 2001 << -1 << u"Дата: 31.12.2001\n\rЧисло дня: 1"_s;
+    QTest::newRow("7 March 2001") << QDate(2001, 3, 7) << 2001 << -1
+                                  << u"Дата: 7.3.2001\n\rЧисло дня: 4"_s;
+    QTest::newRow("year before 1: digits without the sign")
+        << QDate(2001, 3, 7) << -44 << -1 << u"Дата: 7.3.-44\n\rЧисло дня: 9"_s;
+    QTest::newRow("day 31, then February: its last day")
+        << QDate(2001, 1, 31) << 2001 << 1 << u"Дата: 28.2.2001\n\rЧисло дня: 6"_s;
+}
+
+void TestMainForm::dateNumberMessage()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, shownYear);
+    QFETCH(int, pickMonth);
+    QFETCH(QString, message);
+    open(today);
+    if (shownYear != today.year()) {
+        form->udYear->setPosition(shownYear);
+        QTest::keyClick(form->edYear, Qt::Key_Return);
+    }
+    if (pickMonth >= 0)
+        this->pickMonth(pickMonth);
+    // Unapplied text in the year box is not the shown year.
+    form->edYear->setText(u"0"_s);
+    QCOMPARE(dateNumberMessageByButton(), message);
+    QTRY_COMPARE(QApplication::focusWidget(), form->btnDateNumber);
+}
+
+void TestMainForm::clickedDayIsReported()
+{
+    open(QDate(2001, 3, 7));
+    QTest::mouseClick(cellOfDay(23), Qt::LeftButton);
+    QCOMPARE(form->CurrentDay, 23);
+    QTest::mouseClick(cell(0, 0), Qt::LeftButton); // empty: March 2001 starts on a Thursday
+    QCOMPARE(form->CurrentDay, 23);
+    QVERIFY(cellOfDay(23)->isReadOnly());
+    QCOMPARE(dateNumberMessageByButton(), u"Дата: 23.3.2001\n\rЧисло дня: 2"_s);
+}
+
+void TestMainForm::errorBoxFullStop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter gets one")
+        << u"Cannot create file a.cal"_s << u"Cannot create file a.cal."_s;
+    QTest::newRow("full stop kept") << u"Stream write error."_s << u"Stream write error."_s;
+    QTest::newRow("'!' sorts before '.'") << u"Stop!"_s << u"Stop!"_s;
+    QTest::newRow("'?' sorts after '.'") << u"Why?"_s << u"Why?."_s;
+    QTest::newRow("Cyrillic letter") << u"Ошибка"_s << u"Ошибка."_s;
+    QTest::newRow("empty stays empty") << QString() << QString();
+}
+
+void TestMainForm::errorBoxFullStop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::ErrorBoxText(message), shown);
+}
+
+void TestMainForm::errorInHandlerShowsBoxAndGoesOn_data()
+{
+    QTest::addColumn<bool>("guarded"); // through a guarded handler, or caught by notify()
+    QTest::newRow("guarded handler") << true;
+    QTest::newRow("event handler, caught by the application") << false;
+}
+
+namespace {
+// An object whose event handler fails, as any handler may.
+class FailingObject : public QObject
+{
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw platform::Error(u"Cannot create file x"_s);
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+void TestMainForm::errorInHandlerShowsBoxAndGoesOn()
+{
+    QFETCH(bool, guarded);
+    open(QDate(2001, 1, 1));
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    answerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        icon = box->icon();
+        QCOMPARE(box->windowTitle(), u"Dalvorin"_s);
+        box->button(QMessageBox::Ok)->click();
+    });
+    if (guarded) {
+        auto* trap = new QPushButton(form.get());
+        connect(trap, &QPushButton::clicked, trap,
+            platform::Guarded([] { throw platform::Error(u"Cannot create file x"_s); }));
+        trap->show();
+        QTest::mouseClick(trap, Qt::LeftButton);
+    } else {
+        FailingObject failing;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+    }
+    QCOMPARE(text, u"Cannot create file x."_s);
+    QCOMPARE(icon, QMessageBox::Critical);
+    // The program goes on: the window still answers.
+    QTest::mouseClick(form->rbOldStyle, Qt::LeftButton);
+    QCOMPARE(form->rgStyleItems->checkedId(), 1);
+}
+
+int main(int argc, char* argv[])
+{
+    platform::TApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    TestMainForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainform.moc"

@@ -1,7 +1,9 @@
 #include "Main.h"
 
+#include "About.h"
 #include "Application.h"
 #include "Keys.h"
+#include "SaveTo.h"
 #include "StringR.h"
 
 #include <QApplication>
@@ -80,6 +82,8 @@ TMainForm::TMainForm(const QDate& today, QWidget* parent)
             rgStyleClick();
     }));
     connect(btnDateNumber, &QPushButton::clicked, this, Guarded([this] { btnDateNumberClick(); }));
+    connect(btnAbout, &QPushButton::clicked, this, Guarded([this] { btnAboutClick(); }));
+    connect(btnSaveTo, &QPushButton::clicked, this, Guarded([this] { btnSaveToClick(); }));
 
     FormCreate(today);
 }
@@ -335,6 +339,16 @@ QString TMainForm::DateNumberMessage() const
 void TMainForm::btnDateNumberClick()
 {
     platform::ShowMessage(DateNumberMessage());
+}
+
+void TMainForm::btnAboutClick()
+{
+    ShowAboutForm();
+}
+
+void TMainForm::btnSaveToClick()
+{
+    ShowSaveToForm();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

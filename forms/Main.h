@@ -62,6 +62,8 @@ public slots:
     void ComboMonthChange();
     void udYearChanging(bool* AllowChange);
     void btnDateNumberClick();
+    void btnAboutClick();
+    void btnSaveToClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,20 +1,24 @@
-// Answers the next modal window (a message box or dialog) from a timer, since exec() blocks the
-// test until the window closes.
+// Answers modal windows (message boxes, dialogs) from a timer, since exec() blocks the test
+// until the window closes.
 #pragma once
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
-// Calls answer(window) once a modal window is active, within timeoutMs; the answer must close it.
-inline void answerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000)
+// Calls answer(window) once the active modal window is a Window (a dialog opened from inside
+// another modal window comes after it), within timeoutMs; the answer must close it. Delete the
+// returned timer to stop waiting for a window that may not come.
+template <typename Window>
+QPointer<QTimer> answerModal(std::function<void(Window*)> answer, int timeoutMs = 5000)
 {
     auto* timer = new QTimer;
     const QDeadlineTimer deadline(timeoutMs);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, deadline] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             answer(modal);
@@ -24,4 +28,11 @@ inline void answerNextModal(std::function<void(QWidget*)> answer, int timeoutMs 
         }
     });
     timer->start(10);
+    return timer;
+}
+
+// Calls answer(window) for the next modal window of any kind.
+inline void answerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000)
+{
+    answerModal<QWidget>(std::move(answer), timeoutMs);
 }

@@ -1,19 +1,39 @@
 // Saves pictures of Dalvorin's windows for the documentation:
 //   xvfb-run -a build/dev/tests/screenshots docs
 // The main window opens on a fixed day with a marks file beside the program, so every picture
-// shows the same month, Sunday column and marks.
+// shows the same month, Sunday column and marks; the two dialogs are opened by their buttons.
+#include "About.h"
 #include "Application.h"
 #include "Main.h"
+#include "ModalHelper.h"
+#include "SaveTo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+namespace {
+
+bool saved = true;
+
+// Opens a dialog with its button on the main window and saves its picture.
+template <typename Dialog> void grabDialog(QPushButton* button, const QString& path)
+{
+    answerModal<Dialog>([path](Dialog* dialog) {
+        QTest::qWait(200);
+        saved = dialog->grab().save(path) && saved;
+        dialog->reject();
+    });
+    button->click();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     platform::TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QDir outDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     QFile marks(QCoreApplication::applicationDirPath() + QStringLiteral("/reddates.ini"));
     const bool madeMarks = !marks.exists();
@@ -31,7 +51,9 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     QTest::qWait(200);
-    const bool saved = window.grab().save(QDir(outDir).filePath(QStringLiteral("main-window.png")));
+    saved = window.grab().save(outDir.filePath(QStringLiteral("main-window.png")));
+    grabDialog<TSaveToForm>(window.btnSaveTo, outDir.filePath(QStringLiteral("export-dialog.png")));
+    grabDialog<TFormAbout>(window.btnAbout, outDir.filePath(QStringLiteral("about-box.png")));
 
     MainForm = nullptr;
     if (madeMarks)

@@ -1,0 +1,166 @@
+#include "SaveTo.h"
+
+#include "Application.h"
+#include "Main.h"
+#include "TextCodec.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int kVertical = 0;
+constexpr int kHorizontal = 1;
+
+// A day's cell text right-aligned in three characters, as both layouts write a filled cell.
+QString dayField(const QString& text)
+{
+    return text.size() < 2 ? QStringLiteral("  ") + text : u' ' + text;
+}
+
+// A file that nobody may write counts as one that cannot be created, whoever runs the
+// program: the save replaces files by renaming, which would otherwise ignore the marking.
+bool isReadOnlyFile(const QString& name)
+{
+    const QFileInfo info(name);
+    constexpr auto anyWrite
+        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isFile() && !(info.permissions() & anyWrite);
+}
+
+} // namespace
+
+TSaveToForm::TSaveToForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setupUi(this);
+    setFixedSize(size());
+    rgOrientationItems = new QButtonGroup(this);
+    rgOrientationItems->addButton(rbVertical, kVertical);
+    rgOrientationItems->addButton(rbHorizontal, kHorizontal);
+
+    SaveToDialog = new QFileDialog(this);
+    SaveToDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveToDialog->setFileMode(QFileDialog::AnyFile);
+    SaveToDialog->setDefaultSuffix(QStringLiteral("cal"));
+    SaveToDialog->setNameFilter(QStringLiteral("Calendar (*.cal)"));
+    SaveToDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    SaveToDialog->selectFile(QStringLiteral("Calendar1"));
+
+    connect(btnSave, &QPushButton::clicked, this, platform::Guarded([this] { btnSaveClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void TSaveToForm::FormCreate()
+{
+    WeekDays = { QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
+        QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс") };
+}
+
+void TSaveToForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the dialog, and Enter acts only on the push button that has the
+    // focus (which takes the key itself): neither reaches the dialog's own handling, which
+    // would cancel, or press whichever button it has made the default.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TSaveToForm::btnSaveClick()
+{
+    // The dialog closes once the click is handled, whether a file was chosen, the file
+    // dialog was cancelled or the save failed.
+    const auto close = qScopeGuard([this] { done(QDialog::Accepted); });
+    if (SaveToDialog->exec() == QDialog::Accepted)
+        SaveCalendar();
+}
+
+QStringList TSaveToForm::CalendarLines() const
+{
+    if (!MainForm)
+        throw platform::Error(QStringLiteral("The main window is not open"));
+    const auto t = [](int c, int r) { return MainForm->DayEdits[c][r]->text(); };
+    const bool horizontal = rgOrientationItems->checkedId() == kHorizontal;
+
+    QStringList lines;
+    lines << QStringLiteral("       Год ") + QString::number(MainForm->ShownYear()) << QString();
+    if (!horizontal) {
+        lines << QStringLiteral("        ") + MainForm->gBoxDays->title() << QString();
+        for (int w = 0; w < 7; ++w) {
+            QString line = QStringLiteral("  ") + WeekDays[w];
+            for (int r = 0; r < 6; ++r) {
+                const QString text = t(w, r);
+                // Leading gaps keep the columns; trailing ones only shorten the line.
+                if (!text.isEmpty())
+                    line += dayField(text);
+                else if (r == 0)
+                    line += QStringLiteral("   ");
+                else if (r < 5)
+                    line += QStringLiteral("  ");
+            }
+            lines << line;
+        }
+    } else {
+        lines << QStringLiteral("         ") + MainForm->gBoxDays->title() << QString();
+        QString header = QStringLiteral(" ");
+        for (const QString& day : WeekDays)
+            header += u' ' + day;
+        lines << header << QString();
+        for (int r = 0; r < 6; ++r) {
+            QString line = QStringLiteral(" ");
+            for (int w = 0; w < 7; ++w) {
+                const QString text = t(w, r);
+                if (!text.isEmpty())
+                    line += dayField(text);
+                else
+                    line += r == 0 ? QStringLiteral("   ") : QStringLiteral("  ");
+            }
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+void TSaveToForm::SaveCalendar()
+{
+    // The whole text is made before the target is touched.
+    const QByteArray bytes = platform::toWindows1251(
+        CalendarLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QString fileName = SaveToDialog->selectedFiles().value(0);
+
+    // Written to a temporary file beside the target and renamed over it only once complete:
+    // a failure leaves the earlier file as it was and nothing half-written behind. Unbuffered,
+    // so that a full disk fails the write itself: a failure while a buffered save file is
+    // flushed on commit can go unseen, and an empty file then replaces the earlier one.
+    QSaveFile file(fileName);
+    if (fileName.isEmpty() || isReadOnlyFile(fileName)
+        || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw platform::Error(
+            QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw platform::Error(QStringLiteral("Stream write error"));
+}
+
+void ShowSaveToForm()
+{
+    QWidget* owner = QApplication::activeWindow();
+    {
+        TSaveToForm form;
+        form.exec();
+    }
+    platform::ReturnFromModal(owner);
+}

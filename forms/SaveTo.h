@@ -1,0 +1,44 @@
+// The export dialog: picks a layout and a file, then writes the month the main window shows
+// as plain text (Windows-1251, CR LF after every line). The text is made from what the window
+// shows: the year last applied, the grid frame's caption and the 42 cell texts.
+#pragma once
+
+#include "ui_SaveTo.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QButtonGroup;
+class QFileDialog;
+
+class TSaveToForm : public QDialog, public Ui::TSaveToForm
+{
+    Q_OBJECT
+
+public:
+    explicit TSaveToForm(QWidget* parent = nullptr);
+
+    QButtonGroup* rgOrientationItems = nullptr; // item 0 vertical, 1 horizontal
+    QFileDialog* SaveToDialog = nullptr;
+    std::array<QString, 7> WeekDays;
+
+    // The lines of the file for the main window's month, in the chosen layout.
+    QStringList CalendarLines() const;
+    // Writes the file named in SaveToDialog. Throws platform::Error with "Cannot create file
+    // <name>" when the file cannot be opened for writing, "Stream write error" when writing
+    // fails; the file is replaced whole or not at all.
+    void SaveCalendar();
+
+public slots:
+    void btnSaveClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+};
+
+// Opens the export dialog modally and frees it when it closes.
+void ShowSaveToForm();

@@ -1,8 +1,9 @@
 # The two everyday commands. Both install the missing Debian packages first.
 #   make run    build and start Dalvorin
 #   make test   build and run the test suite
+#   make test-asan  the test suite again, built with AddressSanitizer and UBSan
 #   make bench  build optimised and run the benchmarks
-.PHONY: run test bench bootstrap build clean
+.PHONY: run test test-asan bench bootstrap build clean
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -16,6 +17,11 @@ run: build
 
 test: build
 	@cd build/dev && ctest --output-on-failure
+
+test-asan: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
 
 bench: bootstrap
 	@cmake --preset release >/dev/null

@@ -82,12 +82,25 @@ ProfileFile::ProfileFile(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    // Read at most one byte past the measured size (read() sets aside all it may get): a file
-    // that has grown since it was measured is caught by the limit below.
-    const QByteArray bytes = file.read(info.size() + 1);
-    if (bytes.size() > MaxFileSize)
-        return;
-    text_ = decodeTextFile(bytes);
+    // Read in pieces up to one past the limit: the file may have grown since it was measured,
+    // and read(limit) would set aside the whole limit for a file of a few bytes.
+    QByteArray bytes;
+    char piece[16 * 1024];
+    while (bytes.size() <= MaxFileSize) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got <= 0)
+            break;
+        bytes.append(piece, got);
+    }
+    *this = fromBytes(bytes);
+}
+
+ProfileFile ProfileFile::fromBytes(QByteArrayView bytes)
+{
+    ProfileFile profile;
+    if (bytes.size() <= MaxFileSize)
+        profile.text_ = decodeTextFile(bytes);
+    return profile;
 }
 
 QString ProfileFile::value(QStringView Section, QStringView Key, const QString& DefaultValue) const

@@ -3,6 +3,7 @@
 // that needs several keys of one file (a redraw reads five) reads the file only once.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +23,9 @@ public:
     // Reads FileName. A missing file, a folder, a pipe or device, an unreadable or oversized
     // file leave the profile empty; only running out of memory throws.
     explicit ProfileFile(const QString& FileName);
+
+    // A profile read from bytes already in memory, decoded as a file of them would be.
+    static ProfileFile fromBytes(QByteArrayView bytes);
 
     // The value of Key in Section, or DefaultValue when either is missing.
     QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;

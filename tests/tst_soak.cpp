@@ -2,14 +2,37 @@
 // spinner's arrow in both reckonings, with a marks file that colours days in every month.
 // Run under the asan preset it also proves the redraw path free of leaks and memory errors.
 #include "Main.h"
+#include "ModalHelper.h"
+#include "SaveTo.h"
 
 #include <QButtonGroup>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A memory figure of this process from /proc (Linux) in KiB, or -1: "VmHWM" is the peak
+// resident size so far, "VmRSS" the current one.
+long memoryKiB(const char* field = "VmHWM")
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 class TestSoak : public QObject
 {
@@ -17,6 +40,7 @@ class TestSoak : public QObject
 
 private slots:
     void wholeRangeBothReckonings();
+    void thousandExportsToOneFile();
 };
 
 void TestSoak::wholeRangeBothReckonings()
@@ -39,6 +63,7 @@ void TestSoak::wholeRangeBothReckonings()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
+    qInfo("peak RSS before the refreshes: %ld KiB", memoryKiB());
     for (QRadioButton* reckoning : { form.rbNewStyle, form.rbOldStyle }) {
         reckoning->click();
         form.udYear->setPosition(-32768);
@@ -61,7 +86,46 @@ void TestSoak::wholeRangeBothReckonings()
         }
         QCOMPARE(refreshes, 65535);
         QCOMPARE(form.udYear->position(), 32767);
+        qInfo("peak RSS after 65,535 refreshes (%s): %ld KiB",
+            reckoning == form.rbNewStyle ? "Gregorian" : "Julian", memoryKiB());
     }
+}
+
+void TestSoak::thousandExportsToOneFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"month.cal"_s);
+    TMainForm form(QDate(2001, 2, 1));
+    MainForm = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QList<long> resident; // after 10, 100, 500 and 1,000 exports
+    for (int i = 0; i < 1000; ++i) {
+        const bool horizontal = i % 2 == 1;
+        answerModal<TSaveToForm>([&](TSaveToForm* dialog) {
+            if (horizontal)
+                dialog->rbHorizontal->click();
+            answerModal<QFileDialog>([&](QFileDialog* files) {
+                auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                QVERIFY(name);
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            dialog->btnSave->click();
+        });
+        form.btnSaveTo->click();
+        QVERIFY(!QApplication::activeModalWidget());
+        if (i == 9 || i == 99 || i == 499 || i == 999)
+            resident << memoryKiB("VmRSS");
+    }
+    MainForm = nullptr;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("         ")); // the last export, horizontal, is whole
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"month.cal"_s });
+    qInfo("resident KiB after 10, 100, 500, 1,000 exports: %ld, %ld, %ld, %ld; peak %ld",
+        resident.value(0), resident.value(1), resident.value(2), resident.value(3), memoryKiB());
 }
 
 QTEST_MAIN(TestSoak)

@@ -3,7 +3,7 @@
 #   make test   build and run the test suite
 #   make test-asan  the test suite again, built with AddressSanitizer and UBSan
 #   make bench  build optimised and run the benchmarks
-.PHONY: run test test-asan bench bootstrap build clean
+.PHONY: run test test-asan bench bootstrap build clean fuzz
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -31,3 +31,7 @@ bench: bootstrap
 
 clean:
 	rm -rf build
+
+# Fuzzes the marks-file reader for ten minutes (scripts/fuzz.sh; clang and libFuzzer).
+fuzz:
+	@scripts/fuzz.sh 600

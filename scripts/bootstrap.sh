@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build make g++
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libgl-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev
     fonts-dejavu-core fonts-liberation2
 )

@@ -67,12 +67,5 @@ void TFormAbout::keyPressEvent(QKeyEvent* event)
 
 void ShowAboutForm()
 {
-    QWidget* owner = QApplication::activeWindow();
-    {
-        // Without a parent the box belongs to nobody but this scope, which frees it however
-        // the scope is left.
-        TFormAbout form;
-        form.exec();
-    }
-    platform::ReturnFromModal(owner);
+    platform::ShowModal<TFormAbout>();
 }

@@ -36,14 +36,13 @@ void setTextColor(QLineEdit* cell, const QColor& color)
 // The repeated digit sum of a string of decimal digits.
 std::int32_t digitRoot(QString digits)
 {
-    std::int32_t sum = 0;
     while (digits.size() > 1) {
-        sum = 0;
+        std::int32_t sum = 0;
         for (const QChar c : std::as_const(digits))
             sum += c.digitValue();
         digits = QString::number(sum);
     }
-    return digits.size() == 1 ? digits.front().digitValue() : sum;
+    return digits.isEmpty() ? 0 : digits.front().digitValue();
 }
 
 } // namespace

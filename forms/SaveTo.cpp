@@ -157,10 +157,5 @@ void TSaveToForm::SaveCalendar()
 
 void ShowSaveToForm()
 {
-    QWidget* owner = QApplication::activeWindow();
-    {
-        TSaveToForm form;
-        form.exec();
-    }
-    platform::ReturnFromModal(owner);
+    platform::ShowModal<TSaveToForm>();
 }

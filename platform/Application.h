@@ -1,6 +1,6 @@
-// The application object, the error box every uncaught error ends in, and the plain message
-// box. Event handlers do not catch errors: an exception leaving a handler reaches notify(),
-// which shows it and lets the program go on.
+// The application object, the error box every error of a handler ends in, and the plain
+// message box. Handlers do not catch errors themselves: Guarded() shows an error where Qt
+// calls the handler, and notify() shows any other; either way the program goes on.
 #pragma once
 
 #include <QApplication>
@@ -71,6 +71,18 @@ void ShowErrorBox(const QString& message);
 
 // Makes owner the active window again after a modal window it opened has closed.
 void ReturnFromModal(QWidget* owner);
+
+// Creates a Dialog owned by nobody but this call, shows it modally and frees it when it closes,
+// also when an error escapes; then the window that was active is active again.
+template <typename Dialog> void ShowModal()
+{
+    QWidget* owner = QApplication::activeWindow();
+    {
+        Dialog dialog;
+        dialog.exec();
+    }
+    ReturnFromModal(owner);
+}
 
 // The plain message box: no icon, titled "Dalvorin", one OK button.
 void ShowMessage(const QString& text);

@@ -1,10 +1,13 @@
-// Answers modal windows (message boxes, dialogs) from a timer, since exec() blocks the test
-// until the window closes.
+// Drives windows in tests: shows a window as a desktop would, and answers modal windows
+// (message boxes, dialogs) from a timer, since exec() blocks the test until the window closes.
 #pragma once
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -35,4 +38,22 @@ QPointer<QTimer> answerModal(std::function<void(Window*)> answer, int timeoutMs 
 inline void answerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000)
 {
     answerModal<QWidget>(std::move(answer), timeoutMs);
+}
+
+// Shows the window and makes it active, as a window manager does for a new window; false when
+// it did not become active.
+inline bool showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Types a file name into Qt's file dialog and presses Enter, as the user does.
+inline void chooseFile(QFileDialog* files, const QString& fileName)
+{
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(fileName);
+    QTest::keyClick(name, Qt::Key_Return);
 }

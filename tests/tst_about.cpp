@@ -45,9 +45,7 @@ private:
     {
         form = std::make_unique<TMainForm>(QDate(2001, 1, 1));
         MainForm = form.get();
-        form->show();
-        form->activateWindow(); // what a window manager does for a new window
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(showActive(form.get()));
     }
     // Clicks "Автор..." and hands the box to use once it has the focus; a box that use leaves
     // open is closed afterwards, so that a failed check cannot hang the test.

@@ -47,9 +47,7 @@ private:
         // The marks come from a folder of the test's own; the redraw picks them up.
         form->MarksFileName = marksDir.filePath(u"reddates.ini"_s);
         form->udYearClick(platform::TUpDown::Button::Up);
-        form->show();
-        form->activateWindow(); // what a window manager does for a new window
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(showActive(form.get()));
     }
     QLineEdit* cell(int c, int r) const { return form->DayEdits[c][r]; }
     QLineEdit* cellOfDay(int day) const

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,9 +57,7 @@ private:
     {
         form = std::make_unique<TMainForm>(today);
         MainForm = form.get();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(showActive(form.get()));
     }
 
     // Clicks "Записать...", answers both dialogs and any error box.
@@ -83,11 +80,7 @@ private:
                     QCOMPARE(box->icon(), QMessageBox::Critical);
                     box->button(QMessageBox::Ok)->click();
                 });
-                // The user types the name into the file dialog and presses Enter.
-                auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
-                QVERIFY(name);
-                name->setText(e.fileName);
-                QTest::keyClick(name, Qt::Key_Return);
+                chooseFile(files, e.fileName);
             });
             QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
         });

@@ -106,12 +106,7 @@ void TestSoak::thousandExportsToOneFile()
         answerModal<TSaveToForm>([&](TSaveToForm* dialog) {
             if (horizontal)
                 dialog->rbHorizontal->click();
-            answerModal<QFileDialog>([&](QFileDialog* files) {
-                auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
-                QVERIFY(name);
-                name->setText(path);
-                QTest::keyClick(name, Qt::Key_Return);
-            });
+            answerModal<QFileDialog>([&](QFileDialog* files) { chooseFile(files, path); });
             dialog->btnSave->click();
         });
         form.btnSaveTo->click();

@@ -3,7 +3,11 @@
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // How lines are read, following the Windows profile-string reader where the file format
 // leaves a choice:
@@ -75,23 +79,32 @@ template <typename OnLine> void forEachLine(QStringView text, OnLine onLine)
 
 ProfileFile::ProfileFile(const QString& FileName)
 {
-    // isFile() is false for folders, pipes and devices, which could block or never end.
-    const QFileInfo info(FileName);
-    if (!info.isFile() || info.size() > MaxFileSize)
+    // Opened without blocking and checked on the open descriptor, so that a pipe or device
+    // (which could block or never end) is refused even when it replaces the file between a
+    // look at the name and the open. Plain POSIX calls: the marks file is read at every redraw,
+    // and this takes half the system calls of QFileInfo and QFile.
+    const QByteArray path = QFile::encodeName(FileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
         return;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // Read in pieces up to one past the limit: the file may have grown since it was measured,
-    // and read(limit) would set aside the whole limit for a file of a few bytes.
     QByteArray bytes;
-    char piece[16 * 1024];
-    while (bytes.size() <= MaxFileSize) {
-        const qint64 got = file.read(piece, sizeof piece);
-        if (got <= 0)
-            break;
-        bytes.append(piece, got);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize) {
+        // Read in pieces up to one past the limit: the file may have grown since it was
+        // measured, and reading the whole limit would set it aside for a file of a few bytes.
+        char piece[16 * 1024];
+        while (bytes.size() <= MaxFileSize) {
+            const ssize_t got = ::read(fd, piece, sizeof piece);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                bytes.clear(); // a file that fails half-way reads as no file
+            if (got <= 0)
+                break;
+            bytes.append(piece, got);
+        }
     }
+    ::close(fd);
     *this = fromBytes(bytes);
 }
 

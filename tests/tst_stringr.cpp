@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -197,6 +198,14 @@ void TestStringR::readIniValueUnusableFiles()
     const QString big = dir.filePath(QStringLiteral("huge.ini"));
     writeFile(big, huge);
     QCOMPARE(ReadIniValue(big, section, key), QString());
+
+#ifdef Q_OS_UNIX
+    // A pipe with no writer would block an open or a read forever, and a device never ends.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QCOMPARE(ReadIniValue(pipe, section, key), QString());
+    QCOMPARE(ReadIniValue(QStringLiteral("/dev/zero"), section, key), QString());
+#endif
 }
 
 void TestStringR::readIniValueUnreadableFile()

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -45,9 +48,45 @@ void BM_YearRefresh(benchmark::State& state)
     state.SetLabel(julian ? "Julian" : "Gregorian");
 }
 
+// What the text of the cells alone costs: the same step (every day one cell further on) put
+// on 42 bare line edits set up like the day cells, with nothing else around it. A refresh
+// cannot be cheaper than this while the cells are line edits.
+void BM_CellTextOnly(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(200, 200);
+    std::array<QLineEdit*, 42> cells {};
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        auto* cell = new QLineEdit(&window);
+        cell->setGeometry(static_cast<int>(k % 7) * 21, static_cast<int>(k / 7) * 21, 21, 21);
+        cell->setReadOnly(true);
+        QFont font = cell->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        cell->setFont(font);
+        cells[k] = cell;
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    // May 2001 starts on a Tuesday (offset 1), May 2002 on a Wednesday (offset 2).
+    std::array<std::array<QString, 42>, 2> months;
+    for (std::size_t m = 0; m < 2; ++m) {
+        for (int day = 0; day < 31; ++day)
+            months[m][static_cast<std::size_t>(day) + m + 1] = QString::number(day + 1);
+    }
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        shown = 1 - shown;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (cells[k]->text() != months[shown][k])
+                cells[k]->setText(months[shown][k]);
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CellTextOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -23,16 +23,6 @@ const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kFuchsia(0xFF, 0x00, 0xFF);
 
-void setTextColor(QLineEdit* cell, const QColor& color)
-{
-    // Changing a palette re-polishes the widget; skip it when the colour is already right.
-    if (cell->palette().color(QPalette::Text) == color)
-        return;
-    QPalette palette = cell->palette();
-    palette.setColor(QPalette::Text, color);
-    cell->setPalette(palette);
-}
-
 // The repeated digit sum of a string of decimal digits.
 std::int32_t digitRoot(QString digits)
 {
@@ -97,8 +87,10 @@ void TMainForm::FormCreate(const QDate& today)
     AppPath = QCoreApplication::applicationDirPath();
     MarkedDays.clear();
     MarksFileName = JoinPath(AppPath, QStringLiteral("reddates.ini"));
-    for (std::size_t i = 0; i < DayNumbers.size(); ++i)
+    for (std::size_t i = 0; i < DayNumbers.size(); ++i) {
         DayNumbers[i] = static_cast<std::uint8_t>(i + 1);
+        dayTexts_[i] = QString::number(DayNumbers[i]);
+    }
     CreateDayCells();
     for (int k = 0; k < 12; ++k) {
         Year.Months[k].Name = ComboMonth->itemText(k).toStdString();
@@ -142,6 +134,27 @@ void TMainForm::CreateDayCells()
     setTabOrder(rbOldStyle, btnDateNumber);
     setTabOrder(btnDateNumber, btnSaveTo);
     setTabOrder(btnSaveTo, btnAbout);
+}
+
+const QPalette& TMainForm::CellPalette(const QColor& color)
+{
+    // Only the text colour is set: the cell takes every other colour from the application,
+    // also after the desktop theme changes. Kept per colour, so that a recolouring assigns a
+    // palette instead of copying and editing the cell's own one.
+    for (const auto& [known, palette] : cellPalettes_) {
+        if (known == color)
+            return palette;
+    }
+    QPalette palette;
+    palette.setColor(QPalette::Text, color);
+    return cellPalettes_.emplace_back(color, palette).second;
+}
+
+void TMainForm::setTextColor(QLineEdit* cell, const QColor& color)
+{
+    // A palette change repaints the cell; skip it when the colour is already right.
+    if (cell->palette().color(QPalette::Text) != color)
+        cell->setPalette(CellPalette(color));
 }
 
 void TMainForm::FormDestroy()
@@ -259,8 +272,10 @@ void TMainForm::ComboMonthChange()
                 const int p = i + f;
                 QString& text = grid.text[p % 7][p / 7];
                 if (FillNumbers)
-                    text = QString::number(DayNumbers[static_cast<std::size_t>(i)]);
-                if (!MarkedDays.isEmpty() && MarkedDays.contains(text, Qt::CaseInsensitive))
+                    text = dayTexts_[static_cast<std::size_t>(i)];
+                // A cell holds digits only, which have no letter case: plain equality is the
+                // case-blind comparison here.
+                if (!MarkedDays.isEmpty() && MarkedDays.contains(text))
                     grid.color[p % 7][p / 7] = Color;
             }
         };
@@ -366,6 +381,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::changeEvent(QEvent* event)
 {
+    // Another desktop theme: the days that show the window-text colour take the new one.
+    if (event->type() == QEvent::PaletteChange && DayEdits[0][0] != nullptr)
+        ComboMonthChange();
     // Only the first activation, at start-up, moves the focus to the selected day; coming back
     // from a dialog or another program leaves it where it was.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {

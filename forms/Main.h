@@ -13,10 +13,13 @@
 #include "ui_Main.h"
 
 #include <QDate>
+#include <QPalette>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QLineEdit;
@@ -81,6 +84,10 @@ private:
     // Puts the picture on the cells, touching only those whose text or colour changes.
     void ShowGrid(const GridPicture& picture);
 
+    // The palette of a cell whose text has the given colour; built once per colour.
+    const QPalette& CellPalette(const QColor& color);
+    void setTextColor(QLineEdit* cell, const QColor& color);
+
     void FormCreate(const QDate& today);
     void FormDestroy();
     void FormActivate();
@@ -91,6 +98,8 @@ private:
     int MonthIndex() const;
 
     bool activatedOnce_ = false;
+    std::vector<std::pair<QColor, QPalette>> cellPalettes_;
+    std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
 };
 
 // The one main window, set by the program entry; the export dialog reads the grid through it.

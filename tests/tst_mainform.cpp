@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +49,12 @@ private:
         form->MarksFileName = marksDir.filePath(u"reddates.ini"_s);
         form->udYearClick(platform::TUpDown::Button::Up);
         QVERIFY(showActive(form.get()));
+    }
+    void writeMarks(const QString& text)
+    {
+        QFile file(marksDir.filePath(u"reddates.ini"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cp1251(text));
     }
     QLineEdit* cell(int c, int r) const { return form->DayEdits[c][r]; }
     QLineEdit* cellOfDay(int day) const
@@ -118,6 +125,7 @@ private slots:
     void marks_data();
     void marks();
     void clearMonthKeepsSundayRed();
+    void followsApplicationPalette();
     void dayNumbersFitTheirCells();
     void dateNumberMessage_data();
     void dateNumberMessage();
@@ -386,10 +394,7 @@ void TestMainForm::marks()
 
 void TestMainForm::clearMonthKeepsSundayRed()
 {
-    QFile file(marksDir.filePath(u"reddates.ini"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(cp1251(u"[Май]\nBlueDates=1,2,3,4,5,6,7\n"_s));
-    file.close();
+    writeMarks(u"[Май]\nBlueDates=1,2,3,4,5,6,7\n"_s);
     open(QDate(2001, 5, 1));
     QCOMPARE(colorOf(cellOfDay(6)), blue); // 6 May 2001 is a Sunday
     form->ClearMonth();
@@ -399,6 +404,29 @@ void TestMainForm::clearMonthKeepsSundayRed()
             QCOMPARE(colorOf(cell(c, r)), c == 6 ? red : windowText());
         }
     }
+}
+
+void TestMainForm::followsApplicationPalette()
+{
+    writeMarks(u"[Май]\nBlueDates=1\n"_s);
+    open(QDate(2001, 5, 1));
+
+    // Another desktop theme: the cells take its colours, marks and the Sunday red stay.
+    const QPalette before = QApplication::palette();
+    QPalette theme = before;
+    theme.setColor(QPalette::Text, QColor(0x20, 0x60, 0x20));
+    theme.setColor(QPalette::Base, QColor(0xFF, 0xF8, 0xD0));
+    QApplication::setPalette(theme);
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QCOMPARE(windowText(), QColor(0x20, 0x60, 0x20));
+    QTRY_COMPARE(colorOf(cellOfDay(2)), windowText()); // the change reaches windows as an event
+    QCOMPARE(colorOf(cellOfDay(1)), blue);
+    QCOMPARE(colorOf(cellOfDay(6)), red); // a Sunday
+    for (const int day : { 1, 2, 6 })
+        QCOMPARE(cellOfDay(day)->palette().color(QPalette::Base), QColor(0xFF, 0xF8, 0xD0));
+    // The next redraw uses the new colours too.
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(colorOf(cellOfDay(2)), windowText());
 }
 
 void TestMainForm::dayNumbersFitTheirCells()

@@ -117,10 +117,6 @@ void TMainForm::CreateDayCells()
             cell->setObjectName(QStringLiteral("DayEdit_%1_%2").arg(c).arg(r));
             cell->setGeometry(8 + 21 * c, 35 + 21 * r, 21, 21);
             cell->setReadOnly(true);
-            // Day numbers need no text shaping; skipping it makes each redrawn cell cheaper.
-            QFont font = cell->font();
-            font.setStyleStrategy(QFont::PreferNoShaping);
-            cell->setFont(font);
             if (c == 6)
                 setTextColor(cell, kRed);
             cell->installEventFilter(this);

@@ -1,7 +1,11 @@
 // map_timer PROGRAM [ARGS...]
-// Prints "<ms from exec to first top-level MapNotify> <peak RSS in KiB>" for one start of
-// PROGRAM on $DISPLAY. Meant for a bare X server (Xvfb, no window manager): the first window
-// mapped on the root after the fork is the program's own.
+// Prints "<ms to mapped> <ms to first frame> <peak RSS in KiB>" for one start of PROGRAM on
+// $DISPLAY, times counted from just before the exec:
+// - mapped: the first MapNotify of a top-level window;
+// - first frame: the first drawing into that window after it was mapped (a DamageNotify), the
+//   moment the user sees the window with something in it.
+// Meant for a bare X server (Xvfb, no window manager): the first window mapped on the root
+// after the fork is the program's own.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -50,6 +55,18 @@ int main(int argc, char* argv[])
         return fail("cannot select SubstructureNotify on the root window");
     }
 
+    // Damage tells when a window is drawn into. Every window created on the root gets a damage
+    // object as soon as it is announced, well before it can be mapped and painted, so the first
+    // frame of whichever one is mapped cannot slip by.
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(conn.get(), &xcb_damage_id);
+    if (!damage || !damage->present)
+        return fail("the X server has no DAMAGE extension");
+    std::free(xcb_damage_query_version_reply(conn.get(),
+        xcb_damage_query_version(
+            conn.get(), XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+    const uint8_t damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
+
     const int xfd = xcb_get_file_descriptor(conn.get());
     const double start = nowMs();
     const pid_t pid = fork();
@@ -62,24 +79,38 @@ int main(int argc, char* argv[])
         _exit(127);
     }
 
-    double shown = -1;
+    double mapped = -1;
+    double drawn = -1;
+    xcb_window_t window = XCB_NONE;
     const double deadline = start + 30'000;
-    while (shown < 0) {
+    while (drawn < 0) {
         // Block on the X socket itself; the timeout only serves to notice a child that died
-        // without ever mapping a window, it plays no part in the measurement.
+        // without ever showing a window, it plays no part in the measurement.
         pollfd pfd { xfd, POLLIN, 0 };
         poll(&pfd, 1, 100);
         while (auto* ev = xcb_poll_for_event(conn.get())) {
-            if ((ev->response_type & 0x7f) == XCB_MAP_NOTIFY && shown < 0) {
+            const uint8_t type = ev->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                auto* created = reinterpret_cast<xcb_create_notify_event_t*>(ev);
+                if (created->parent == root)
+                    xcb_damage_create(conn.get(), xcb_generate_id(conn.get()), created->window,
+                        XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(conn.get());
+            } else if (type == XCB_MAP_NOTIFY && mapped < 0) {
                 auto* map = reinterpret_cast<xcb_map_notify_event_t*>(ev);
-                if (map->event == root && !map->override_redirect)
-                    shown = nowMs();
+                if (map->event == root && !map->override_redirect) {
+                    mapped = nowMs();
+                    window = map->window;
+                }
+            } else if (type == damageNotify && mapped >= 0 && drawn < 0) {
+                if (reinterpret_cast<xcb_damage_notify_event_t*>(ev)->drawable == window)
+                    drawn = nowMs();
             }
             std::free(ev);
         }
         if (xcb_connection_has_error(conn.get()))
             return fail("lost the X connection");
-        if (shown < 0 && (waitpid(pid, nullptr, WNOHANG) == pid || nowMs() > deadline)) {
+        if (drawn < 0 && (waitpid(pid, nullptr, WNOHANG) == pid || nowMs() > deadline)) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             return fail("the program exited or timed out before showing a window");
@@ -96,6 +127,7 @@ int main(int argc, char* argv[])
     if (wait4(pid, &status, 0, &usage) != pid)
         return fail("wait4 failed");
 
-    std::printf("%.3f %ld\n", shown - start, usage.ru_maxrss); // ru_maxrss is in KiB on Linux
+    // ru_maxrss is in KiB on Linux.
+    std::printf("%.3f %.3f %ld\n", mapped - start, drawn - start, usage.ru_maxrss);
     return 0;
 }

@@ -134,16 +134,25 @@ void TMainForm::CreateDayCells()
 
 const QPalette& TMainForm::CellPalette(const QColor& color)
 {
-    // Only the text colour is set: the cell takes every other colour from the application,
-    // also after the desktop theme changes. Kept per colour, so that a recolouring assigns a
-    // palette instead of copying and editing the cell's own one.
+    const QRgb rgba = color.rgba();
     for (const auto& [known, palette] : cellPalettes_) {
-        if (known == color)
+        if (known == rgba)
             return palette;
     }
-    QPalette palette;
+    // Every colour of every group is set, so that Qt takes the palette as it stands instead of
+    // merging it into the inherited one, which costs a copy of all its brushes at each
+    // recolouring. Such a palette no longer follows the application's: changeEvent makes them
+    // anew when that changes.
+    QPalette palette = QApplication::palette("QLineEdit");
     palette.setColor(QPalette::Text, color);
-    return cellPalettes_.emplace_back(color, palette).second;
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        const auto group = static_cast<QPalette::ColorGroup>(g);
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            palette.setBrush(group, role, palette.brush(group, role));
+        }
+    }
+    return cellPalettes_.emplace_back(rgba, palette).second;
 }
 
 void TMainForm::setTextColor(QLineEdit* cell, const QColor& color)
@@ -227,9 +236,12 @@ void TMainForm::udYearClick(platform::TUpDown::Button Button)
 {
     LastUpDownButton = Button;
     // There is no year 0: the step goes on past it in the direction it came from.
-    if (udYear->position() == 0)
+    int position = udYear->position();
+    if (position == 0) {
         udYear->setPosition(Button == platform::TUpDown::Button::Up ? 1 : -1);
-    const auto y = static_cast<std::int16_t>(udYear->position());
+        position = udYear->position();
+    }
+    const auto y = static_cast<std::int16_t>(position);
     if (rgStyleItems->checkedId() == 1)
         SetDaysCountYearOldStyle(y);
     else
@@ -262,16 +274,23 @@ void TMainForm::ComboMonthChange()
         auto MarkDates = [&](bool FillNumbers, const QString& KeyName, const QColor& Color) {
             MarkedDays.clear();
             SplitString(ReadIniValue(marks, section, KeyName), u',', &MarkedDays);
-            if (!FillNumbers && MarkedDays.isEmpty())
+            // The days the list names: an item names a day when it is exactly the text of
+            // that day's cell (digits have no letter case, so plain equality is the case-blind
+            // comparison). The list is looked through once, not once per day.
+            std::uint32_t named = 0;
+            for (const QString& item : std::as_const(MarkedDays)) {
+                bool number = false;
+                const uint day = item.toUInt(&number);
+                if (number && day >= 1 && day <= dayTexts_.size() && item == dayTexts_[day - 1])
+                    named |= 1U << day;
+            }
+            if (!FillNumbers && named == 0)
                 return;
             for (int i = 0; i < month.DaysCount; ++i) {
                 const int p = i + f;
-                QString& text = grid.text[p % 7][p / 7];
                 if (FillNumbers)
-                    text = dayTexts_[static_cast<std::size_t>(i)];
-                // A cell holds digits only, which have no letter case: plain equality is the
-                // case-blind comparison here.
-                if (!MarkedDays.isEmpty() && MarkedDays.contains(text))
+                    grid.text[p % 7][p / 7] = dayTexts_[static_cast<std::size_t>(i)];
+                if (named & (1U << (i + 1)))
                     grid.color[p % 7][p / 7] = Color;
             }
         };
@@ -377,9 +396,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::changeEvent(QEvent* event)
 {
-    // Another desktop theme: the days that show the window-text colour take the new one.
-    if (event->type() == QEvent::PaletteChange && DayEdits[0][0] != nullptr)
+    // Another desktop theme: the cells drop their palettes for the new one, and the grid is
+    // coloured again from it.
+    if (event->type() == QEvent::PaletteChange && DayEdits[0][0] != nullptr) {
+        cellPalettes_.clear();
+        for (const auto& column : DayEdits) {
+            for (QLineEdit* cell : column)
+                cell->setPalette(QPalette());
+        }
         ComboMonthChange();
+    }
     // Only the first activation, at start-up, moves the focus to the selected day; coming back
     // from a dialog or another program leaves it where it was.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {

@@ -98,7 +98,7 @@ private:
     int MonthIndex() const;
 
     bool activatedOnce_ = false;
-    std::vector<std::pair<QColor, QPalette>> cellPalettes_;
+    std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
 };
 

@@ -102,6 +102,10 @@ ProfileFile::ProfileFile(const QString& FileName)
             if (got <= 0)
                 break;
             bytes.append(piece, got);
+            // Everything the file held when measured is in: spare the read that would only
+            // confirm the end. (Files of pseudo file systems show a size of 0; they read on.)
+            if (info.st_size > 0 && bytes.size() >= info.st_size)
+                break;
         }
     }
     ::close(fd);

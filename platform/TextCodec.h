@@ -8,11 +8,11 @@
 
 namespace platform {
 
-// Decodes Windows-1251 bytes. Throws std::runtime_error when this Qt build has no such codec.
+// Decodes Windows-1251 bytes; every byte has a character.
 QString fromWindows1251(QByteArrayView bytes);
 
-// Encodes to Windows-1251. Throws std::runtime_error when this Qt build has no such codec or
-// the text holds a character that Windows-1251 cannot represent.
+// Encodes to Windows-1251. Throws std::runtime_error when the text holds a character that
+// Windows-1251 cannot represent.
 QByteArray toWindows1251(const QString& text);
 
 // Text of a file whose encoding is not declared: UTF-8 when it starts with a UTF-8 byte-order

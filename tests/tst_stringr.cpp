@@ -1,11 +1,13 @@
 // Joining, splitting and reading INI values: tables of cases, small fixture files for the
 // reader (tests/data/ini), and files made on the spot for what cannot be committed.
 #include "StringR.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,7 @@ private slots:
     void readIniValueCutsLongValues();
     void readIniValueUnusableFiles();
     void readIniValueUnreadableFile();
+    void windows1251AllBytes();
 };
 
 void TestStringR::joinPath_data()
@@ -244,6 +247,22 @@ void TestStringR::readIniValueUnreadableFile()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
 #endif
+}
+
+void TestStringR::windows1251AllBytes()
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = static_cast<char>(b);
+    const QString text = platform::fromWindows1251(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(platform::toWindows1251(text), all);
+    // Qt's own converter, where this build has one, reads every byte the same way.
+    QStringDecoder qt("windows-1251");
+    if (qt.isValid())
+        QCOMPARE(text, qt.decode(all));
+    QCOMPARE(text.mid(0xC0, 3), QStringLiteral("АБВ"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, platform::toWindows1251(QStringLiteral("Январь ✓")));
 }
 
 QTEST_GUILESS_MAIN(TestStringR)

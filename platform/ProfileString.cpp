@@ -45,7 +45,8 @@ QStringView trimmedBlanks(QStringView s)
 
 bool sameName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Qt folds letter case character by character, so names of different lengths never match.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QStringView unquoted(QStringView value)

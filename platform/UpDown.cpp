@@ -96,11 +96,14 @@ bool TUpDown::parsePosition(const QString& text, int* value) const
     // Accepts the text with or without group separators (the locale's, or blanks of any kind)
     // and with either minus sign.
     const QLocale loc = locale();
+    const QString group = loc.groupSeparator();
+    const QString minus = loc.negativeSign();
     QString plain;
+    plain.reserve(text.size());
     for (const QChar c : text) {
-        if (c.isSpace() || loc.groupSeparator().contains(c))
+        if (c.isSpace() || group.contains(c))
             continue;
-        plain += loc.negativeSign().contains(c) ? QChar(u'-') : c;
+        plain += minus.contains(c) ? QChar(u'-') : c;
     }
     bool ok = false;
     const long long number = plain.toLongLong(&ok, 10);

@@ -1,6 +1,7 @@
 // One full year refresh of the main window (udYearClick: lay out the year, clear and redraw
 // the grid, read the marks file and colour the marked days), offscreen, with a marks file that
-// holds all five colours for the shown month.
+// holds all five colours for the shown month; beside it the whole step of the year spinner, and
+// what the cell texts alone cost.
 //
 //   build/release/bench/bench_refresh --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "Main.h"
@@ -13,12 +14,16 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void BM_YearRefresh(benchmark::State& state)
+// Refreshes a window showing May of 2001 and 2002 in turn, so that every refresh really changes
+// the grid. With refreshOnly the clock runs around udYearClick alone; otherwise it also takes the
+// spinner's own step before it, writing the year into the year box, as a click on an arrow does.
+void runYearRefreshes(benchmark::State& state, bool refreshOnly)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath(u"reddates.ini"_s));
@@ -40,12 +45,29 @@ void BM_YearRefresh(benchmark::State& state)
         form.rbOldStyle->click();
     int year = 2001;
     for (auto _ : state) {
-        // Alternate two years so that every refresh really changes the grid.
         year = year == 2001 ? 2002 : 2001;
+        if (!refreshOnly) {
+            form.udYear->setPosition(year);
+            form.udYearClick(platform::TUpDown::Button::Up);
+            continue;
+        }
         form.udYear->setPosition(year);
+        const auto begin = std::chrono::steady_clock::now();
         form.udYearClick(platform::TUpDown::Button::Up);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     state.SetLabel(julian ? "Julian" : "Gregorian");
+}
+
+void BM_YearRefresh(benchmark::State& state)
+{
+    runYearRefreshes(state, true);
+}
+
+void BM_YearStep(benchmark::State& state)
+{
+    runYearRefreshes(state, false);
 }
 
 // What the text of the cells alone costs: the same step (every day one cell further on) put
@@ -85,7 +107,8 @@ void BM_CellTextOnly(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearStep)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CellTextOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

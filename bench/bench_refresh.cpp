@@ -11,9 +11,8 @@
 #include <QLineEdit>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 
 using namespace Qt::StringLiterals;

@@ -62,8 +62,7 @@ int main(int argc, char* argv[])
     if (!damage || !damage->present)
         return fail("the X server has no DAMAGE extension");
     std::free(xcb_damage_query_version_reply(conn.get(),
-        xcb_damage_query_version(
-            conn.get(), XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        xcb_damage_query_version(conn.get(), XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
     const uint8_t damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
 

@@ -3,7 +3,6 @@
 #include "TextCodec.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,7 +88,7 @@ ProfileFile::ProfileFile(const QString& FileName)
     if (fd < 0)
         return;
     QByteArray bytes;
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize) {
         // Read in pieces up to one past the limit: the file may have grown since it was
         // measured, and reading the whole limit would set it aside for a file of a few bytes.

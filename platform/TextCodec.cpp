@@ -11,6 +11,7 @@ namespace {
 // Windows-1251 bytes 0x80..0xFF as Unicode, as Windows converts them; the one unassigned byte,
 // 0x98, stands for U+0098. A table of our own rather than a codec of the Qt build: the marks
 // file is decoded at every redraw, and not every Qt build converts Windows-1251 at all.
+// clang-format off
 constexpr char16_t kHighHalf[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -29,6 +30,7 @@ constexpr char16_t kHighHalf[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+// clang-format on
 
 bool hasNonAscii(QByteArrayView bytes)
 {
@@ -64,7 +66,8 @@ QByteArray toWindows1251(const QString& text)
         }
         const auto* found = std::find(std::begin(kHighHalf), std::end(kHighHalf), unit);
         if (found == std::end(kHighHalf))
-            throw std::runtime_error("The text holds characters that Windows-1251 cannot represent");
+            throw std::runtime_error(
+                "The text holds characters that Windows-1251 cannot represent");
         *out++ = static_cast<char>(0x80 + (found - std::begin(kHighHalf)));
     }
     return bytes;

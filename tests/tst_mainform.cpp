@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QScopeGuard>
 #include <memory>
 
 using namespace Qt::StringLiterals;

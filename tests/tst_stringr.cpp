@@ -262,7 +262,8 @@ void TestStringR::windows1251AllBytes()
     if (qt.isValid())
         QCOMPARE(text, qt.decode(all));
     QCOMPARE(text.mid(0xC0, 3), QStringLiteral("АБВ"));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, platform::toWindows1251(QStringLiteral("Январь ✓")));
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error, platform::toWindows1251(QStringLiteral("Январь ✓")));
 }
 
 QTEST_GUILESS_MAIN(TestStringR)

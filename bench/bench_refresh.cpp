@@ -45,12 +45,11 @@ void runYearRefreshes(benchmark::State& state, bool refreshOnly)
     int year = 2001;
     for (auto _ : state) {
         year = year == 2001 ? 2002 : 2001;
+        form.udYear->setPosition(year);
         if (!refreshOnly) {
-            form.udYear->setPosition(year);
             form.udYearClick(platform::TUpDown::Button::Up);
             continue;
         }
-        form.udYear->setPosition(year);
         const auto begin = std::chrono::steady_clock::now();
         form.udYearClick(platform::TUpDown::Button::Up);
         const auto end = std::chrono::steady_clock::now();

@@ -90,8 +90,9 @@ ProfileFile::ProfileFile(const QString& FileName)
     QByteArray bytes;
     struct stat info = {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize) {
-        // Read in pieces up to one past the limit: the file may have grown since it was
-        // measured, and reading the whole limit would set it aside for a file of a few bytes.
+        // Read in pieces, never setting the whole limit aside for a file of a few bytes. What
+        // the file held when measured is read; one that shows no size reads on to one past the
+        // limit.
         char piece[16 * 1024];
         while (bytes.size() <= MaxFileSize) {
             const ssize_t got = ::read(fd, piece, sizeof piece);
@@ -102,8 +103,7 @@ ProfileFile::ProfileFile(const QString& FileName)
             if (got <= 0)
                 break;
             bytes.append(piece, got);
-            // Everything the file held when measured is in: spare the read that would only
-            // confirm the end. (Files of pseudo file systems show a size of 0; they read on.)
+            // Spare the read that would only confirm the end.
             if (info.st_size > 0 && bytes.size() >= info.st_size)
                 break;
         }

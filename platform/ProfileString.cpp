@@ -10,14 +10,21 @@
 
 // How lines are read, following the Windows profile-string reader where the file format
 // leaves a choice:
-// - Lines end in CR LF, LF or CR. Blanks (spaces and tabs) around a line are ignored.
+// - Lines end in CR LF, LF or CR. Blanks around a line, a name and a value are ignored. Blanks
+//   are the space and the control characters tab, line feed, vertical tab, form feed, carriage
+//   return and Ctrl-Z: hand-edited files carry them, a Ctrl-Z above all, which old DOS editors
+//   left at the end of the file, often right after the last value. Lines of blanks only are
+//   skipped.
 // - "[name]" starts a section; blanks inside the brackets around the name are ignored and any
-//   text after "]" too. A line that starts with "[" but has no "]" is not a section header.
+//   text after "]" too. A line that starts with "[" but has no "]" starts a section as well,
+//   named by the rest of the line, so that the keys under it do not fall into the section
+//   before it.
 // - "key=value": the key is the text before the first "=", the value the text after it, both
 //   without surrounding blanks. A value enclosed in a matching pair of double or single
-//   quotation marks loses that one pair.
-// - Lines starting with ";" are comments. A line without "=" is a key without a value, which
-//   reads as empty, so it is skipped. Keys before the first section belong to no section.
+//   quotation marks loses that one pair, after the blanks are gone.
+// - Lines starting with ";" are comments. A line without "=" is a key with an empty value: it
+//   is found, so it hides a later line of the same key. Keys before the first section belong
+//   to no section.
 // - Section and key names match without regard to letter case, Cyrillic included.
 // - When a section name appears more than once, only its first occurrence is searched; when a
 //   key appears more than once in it, the first one counts.
@@ -28,7 +35,18 @@ namespace {
 
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x1A: // Ctrl-Z, the end-of-file mark of DOS editors
+        return true;
+    default:
+        return false;
+    }
 }
 
 QStringView trimmedBlanks(QStringView s)
@@ -128,23 +146,27 @@ QString ProfileFile::value(QStringView Section, QStringView Key, const QString& 
 
     forEachLine(text_, [&](QStringView rawLine) {
         const QStringView line = trimmedBlanks(rawLine);
+        if (line.isEmpty())
+            return true;
         if (line.startsWith(u'[')) {
+            // Without "]" the name runs to the end of the line.
             const qsizetype close = line.indexOf(u']');
-            if (close > 0) {
-                const bool match = sameName(trimmedBlanks(line.sliced(1, close - 1)), Section);
-                if (where == Where::InSection)
-                    where = Where::PastSection;
-                else if (where != Where::PastSection)
-                    where = match ? Where::InSection : Where::OtherSection;
-                return where != Where::PastSection;
-            }
+            const QStringView name = line.sliced(1, (close < 0 ? line.size() : close) - 1);
+            const bool match = sameName(trimmedBlanks(name), Section);
+            if (where == Where::InSection)
+                where = Where::PastSection;
+            else if (where != Where::PastSection)
+                where = match ? Where::InSection : Where::OtherSection;
+            return where != Where::PastSection;
         }
         if (where != Where::InSection || line.startsWith(u';'))
             return true;
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || !sameName(trimmedBlanks(line.first(equals)), Key))
+        if (!sameName(trimmedBlanks(equals < 0 ? line : line.first(equals)), Key))
             return true;
-        found = unquoted(trimmedBlanks(line.sliced(equals + 1))).left(MaxValueLength).toString();
+        found = equals < 0
+            ? QString()
+            : unquoted(trimmedBlanks(line.sliced(equals + 1))).left(MaxValueLength).toString();
         return false;
     });
     return found;

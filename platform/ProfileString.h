@@ -27,7 +27,8 @@ public:
     // A profile read from bytes already in memory, decoded as a file of them would be.
     static ProfileFile fromBytes(QByteArrayView bytes);
 
-    // The value of Key in Section, or DefaultValue when either is missing.
+    // The value of Key in Section, or DefaultValue when either is missing. A key written
+    // without "=" is there, with an empty value.
     QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;
 
 private:

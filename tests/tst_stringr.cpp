@@ -48,6 +48,8 @@ private slots:
     void splitStringKeepsAndSkips();
     void readIniValue_data();
     void readIniValue();
+    void readIniValueLikeWindows_data();
+    void readIniValueLikeWindows();
     void readIniValueCutsLongValues();
     void readIniValueUnusableFiles();
     void readIniValueUnreadableFile();
@@ -143,8 +145,8 @@ void TestStringR::readIniValue_data()
     QTest::newRow("1251: second section of same name unread")
         << cp << u"Май"_s << u"BlueDates"_s << u""_s;
     QTest::newRow("1251: blanks inside brackets") << cp << u"Июнь"_s << u"BlueDates"_s << u"12"_s;
-    QTest::newRow("1251: unclosed bracket is no section")
-        << cp << u"Февраль"_s << u"RedDates"_s << u""_s;
+    QTest::newRow("1251: unclosed bracket starts a section")
+        << cp << u"Февраль"_s << u"RedDates"_s << u"14"_s;
     QTest::newRow("1251: missing section") << cp << u"Август"_s << u"RedDates"_s << u""_s;
     QTest::newRow("1251: missing key") << cp << u"Январь"_s << u"OrangeDates"_s << u""_s;
     QTest::newRow("1251: key before any section") << cp << u""_s << u"RedDates"_s << u""_s;
@@ -162,6 +164,66 @@ void TestStringR::readIniValue()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     QCOMPARE(ReadIniValue(fixture(file), section, key), expected);
+}
+
+// Lines that hand-edited marks files hold and that the Windows reader takes in its own way: a
+// key without "=", a "[" without "]", and control characters left by old editors around a
+// value. Each file is Windows-1251 text, as a marks file from Windows is.
+void TestStringR::readIniValueLikeWindows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bare key hides a later value of that key")
+        << u"[Январь]\r\nRedDates\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s << u""_s;
+    QTest::newRow("bare key in other case, with blanks, is that key")
+        << u"[Январь]\r\n  reddates \t\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s
+        << u""_s;
+    QTest::newRow("bare key followed by Ctrl-Z is that key")
+        << u"[Январь]\r\nRedDates\x1A\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s
+        << u""_s;
+    QTest::newRow("bare key of another name hides nothing")
+        << u"[Апрель]\r\nRedDates=4\r\n[Май\r\nBlueDates\r\nRedDates=5\r\n"_s << u"Май"_s
+        << u"RedDates"_s << u"5"_s;
+
+    QTest::newRow("unclosed bracket starts its section")
+        << u"[Апрель]\r\nRedDates=4\r\n[Май\r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s
+        << u"5"_s;
+    QTest::newRow("keys after an unclosed bracket leave the section before")
+        << u"[Апрель]\r\nBlueDates=4\r\n[Май\r\nRedDates=5\r\n"_s << u"Апрель"_s << u"RedDates"_s
+        << u""_s;
+    QTest::newRow("unclosed bracket: name trimmed, any case")
+        << u"[Апрель]\r\n[ \tмай  \r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s << u"5"_s;
+    QTest::newRow("unclosed bracket repeating a section is not searched")
+        << u"[Май]\r\nBlueDates=1\r\n[Май\r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s
+        << u""_s;
+
+    QTest::newRow("Ctrl-Z right after the value ends the file")
+        << u"[Январь]\r\nRedDates=1,7\x1A"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("tab, vertical tab and form feed after the value")
+        << u"[Январь]\r\nRedDates=1,7\t\v\f\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("form feed and vertical tab before the value")
+        << u"[Январь]\r\nRedDates=\f\v 1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("quotes go once Ctrl-Z is trimmed")
+        << u"[Январь]\r\nRedDates=\"1,7\"\x1A\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("vertical tabs around the key name")
+        << u"[Январь]\r\n\vRedDates\v=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("form feed before a section line")
+        << u"\f[Январь]\r\nRedDates=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+    QTest::newRow("Ctrl-Z and form feed inside the brackets")
+        << u"[\x1AЯнварь\f]\r\nRedDates=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
+}
+
+void TestStringR::readIniValueLikeWindows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    const TIniFile file = TIniFile::fromBytes(platform::toWindows1251(text));
+    QCOMPARE(ReadIniValue(file, section, key), expected);
 }
 
 void TestStringR::readIniValueCutsLongValues()

@@ -24,7 +24,8 @@ QString dayField(const QString& text)
 }
 
 // A file that nobody may write counts as one that cannot be created, whoever runs the
-// program: the save replaces files by renaming, which would otherwise ignore the marking.
+// program: the save replaces files by renaming, which ignores the marking, and root could
+// open such a file for writing all the same.
 bool isReadOnlyFile(const QString& name)
 {
     const QFileInfo info(name);
@@ -143,10 +144,14 @@ void TSaveToForm::SaveCalendar()
     const QString fileName = SaveToDialog->selectedFiles().value(0);
 
     // Written to a temporary file beside the target and renamed over it only once complete:
-    // a failure leaves the earlier file as it was and nothing half-written behind. Unbuffered,
-    // so that a full disk fails the write itself: a failure while a buffered save file is
-    // flushed on commit can go unseen, and an empty file then replaces the earlier one.
+    // a failure leaves the earlier file as it was and nothing half-written behind. A folder
+    // that refuses new files has no room for the temporary file; a file there that the user
+    // may write is then overwritten in place, as the user asked, without that guarantee (a
+    // missing folder or a new name there still cannot be created). Unbuffered, so that a full
+    // disk fails the write itself: a failure while a buffered save file is flushed on commit
+    // can go unseen, and an empty file then replaces the earlier one or is left in its place.
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
     if (fileName.isEmpty() || isReadOnlyFile(fileName)
         || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw platform::Error(

@@ -17,6 +17,12 @@
 #include <QTest>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,6 +48,52 @@ struct Export
     QString error; // the error box's text, if one came
     bool exportDialogOpenedVertical = false;
 };
+
+// The save put to the dialog directly, without its window: the error it raised, if any.
+QString saveError(TSaveToForm& dialog)
+{
+    try {
+        dialog.SaveCalendar();
+    } catch (const platform::Error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+#ifdef Q_OS_UNIX
+// Root may create files anywhere, so as root the save runs in a child that has become
+// nobody; the child makes no window-system calls, only the save, and hands back its error
+// through a pipe.
+void saveErrorAsNobody(TSaveToForm& dialog, const QString& folder, QString& error)
+{
+    const passwd* nobody = getpwnam("nobody");
+    QVERIFY(nobody);
+    int fds[2];
+    QCOMPARE(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(2);
+        if (access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            _exit(3); // the test must reach the save itself, not stop at the folder
+        const QByteArray message = saveError(dialog).toUtf8();
+        _exit(write(fds[1], message.constData(), message.size()) == message.size() ? 0 : 4);
+    }
+    ::close(fds[1]);
+    QByteArray message; // read to the end: the pipe ends when the child does
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(fds[0]);
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    error = QString::fromUtf8(message);
+}
+#endif
 
 } // namespace
 
@@ -102,6 +154,8 @@ private slots:
     void failures_data();
     void failures();
     void folderAsTarget();
+    void folderWithoutCreateRights_data();
+    void folderWithoutCreateRights();
     void fullDisk();
 };
 
@@ -271,16 +325,70 @@ void TestSaveTo::folderAsTarget()
     TSaveToForm dialog;
     dialog.SaveToDialog->selectFile(path);
     QCOMPARE(dialog.SaveToDialog->selectedFiles().value(0), path);
-    QString error;
-    try {
-        dialog.SaveCalendar();
-    } catch (const platform::Error& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    QCOMPARE(error, u"Cannot create file %1"_s.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(saveError(dialog), u"Cannot create file %1"_s.arg(QDir::toNativeSeparators(path)));
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList { u"folder.cal"_s });
+}
+
+void TestSaveTo::folderWithoutCreateRights_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("existing writable file") << true;
+    QTest::newRow("no file yet") << false;
+}
+
+void TestSaveTo::folderWithoutCreateRights()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("folder permissions are checked on Unix only");
+#else
+    // A folder the user may enter but not create files in: an existing file there that the
+    // user may write is overwritten in place, and a new one still cannot be made.
+    QFETCH(bool, targetExists);
+    if (geteuid() == 0 && !getpwnam("nobody"))
+        QSKIP("running as root and there is no user 'nobody' to save as");
+    QTemporaryDir here;
+    const QString path = here.filePath(u"month.cal"_s);
+    if (targetExists) {
+        writeFile(path, QByteArray(4096, 'x')); // longer than the export: it must be cut
+        QVERIFY(QFile::setPermissions(path,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    }
+    open(QDate(2001, 1, 1));
+    TSaveToForm dialog;
+    dialog.SaveToDialog->selectFile(path);
+    QCOMPARE(dialog.SaveToDialog->selectedFiles().value(0), path);
+
+    // Everyone may enter the folder; only root may create files in it.
+    QVERIFY(QFile::setPermissions(here.path(),
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(
+            here.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    QString error;
+    if (geteuid() == 0)
+        saveErrorAsNobody(dialog, here.path(), error);
+    else
+        error = saveError(dialog);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QStringList entries
+        = QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (targetExists) {
+        QCOMPARE(error, QString());
+        QCOMPARE(readAll(path),
+            readAll(QStringLiteral(DALVORIN_TEST_DATA "/export/2001-01-vertical.cal")));
+        QCOMPARE(entries, QStringList { u"month.cal"_s });
+    } else {
+        QCOMPARE(error, u"Cannot create file %1"_s.arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(entries, QStringList());
+    }
+#endif
 }
 
 void TestSaveTo::fullDisk()

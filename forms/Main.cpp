@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "GroupBoxStyle.h"
 #include "Keys.h"
 #include "SaveTo.h"
 #include "StringR.h"
@@ -48,6 +49,8 @@ TMainForm::TMainForm(const QDate& today, QWidget* parent)
 {
     setupUi(this);
     setFixedSize(size());
+    platform::UseEtchedFrame(gBoxDays);
+    platform::UseEtchedFrame(rgStyle);
 
     lSun->setStyleSheet(QStringLiteral("color: #ff0000"));
     rgStyleItems = new QButtonGroup(this);

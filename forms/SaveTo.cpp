@@ -1,6 +1,7 @@
 #include "SaveTo.h"
 
 #include "Application.h"
+#include "GroupBoxStyle.h"
 #include "Main.h"
 #include "TextCodec.h"
 
@@ -41,6 +42,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
 {
     setupUi(this);
     setFixedSize(size());
+    platform::UseEtchedFrame(rgOrientation);
     rgOrientationItems = new QButtonGroup(this);
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);

@@ -1,6 +1,7 @@
 #include "UpDown.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
@@ -34,8 +35,45 @@ TUpDown::TUpDown(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     // A step happens when the arrow goes down, and again at each auto-repeat; an auto-repeating
     // button emits pressed() for both, and nothing more on the final release.
-    connect(up_, &QToolButton::pressed, this, [this] { step(Button::Up); });
-    connect(down_, &QToolButton::pressed, this, [this] { step(Button::Down); });
+    connect(up_, &QToolButton::pressed, this, [this] { arrowPressed(Button::Up); });
+    connect(down_, &QToolButton::pressed, this, [this] { arrowPressed(Button::Down); });
+    // The wheel over an arrow is ours, whether or not Qt would pass it on from the button.
+    up_->installEventFilter(this);
+    down_->installEventFilter(this);
+}
+
+void TUpDown::arrowPressed(Button button)
+{
+    // The arrows take no focus themselves: they hand it to the edit box, as the Windows control
+    // does, with its text selected, so that typing replaces the year and Up and Down go on
+    // stepping. Otherwise the focus would stay wherever it was, on a control whose meaning the
+    // step has just changed.
+    if (edit_ && !edit_->hasFocus())
+        edit_->setFocus(Qt::MouseFocusReason);
+    step(button);
+    if (edit_)
+        edit_->selectAll();
+}
+
+void TUpDown::wheelStep(QWheelEvent* event)
+{
+    // One step per notch (120 eighths of a degree) in the direction the wheel turned; the
+    // finer deltas of a touchpad add up to notches.
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= 120) {
+        wheelRemainder_ -= 120;
+        step(Button::Up);
+    }
+    while (wheelRemainder_ <= -120) {
+        wheelRemainder_ += 120;
+        step(Button::Down);
+    }
+    event->accept();
+}
+
+void TUpDown::wheelEvent(QWheelEvent* event)
+{
+    wheelStep(event);
 }
 
 void TUpDown::setAssociate(QLineEdit* edit)
@@ -145,6 +183,10 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event)
             step(Button::Up);
         else if (key == Qt::Key_Down)
             step(Button::Down);
+    } else if (event->type() == QEvent::Wheel
+        && (watched == edit_ || watched == up_ || watched == down_)) {
+        wheelStep(static_cast<QWheelEvent*>(event));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

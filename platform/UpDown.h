@@ -4,7 +4,9 @@
 //   (1 917) and read back from it before every step, so a typed year is where a step starts;
 //   text that is not a number in range leaves the last valid position;
 // - each step is 1, with no wrap-around and no acceleration; holding an arrow repeats;
-// - Up and Down pressed in the edit box step too;
+// - Up and Down pressed in the edit box step too, and so does the mouse wheel over either, one
+//   step per notch;
+// - pressing an arrow gives the edit box the focus and leaves its text selected;
 // - a step emits changing() first, whose handler may still move the position, and clicked()
 //   after it only when the position changed (Up when it grew, Down when it shrank);
 // - setPosition() from code emits nothing.
@@ -53,8 +55,11 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void arrowPressed(Button button);
+    void wheelStep(QWheelEvent* event);
     QLocale locale() const;
     void writeText();
 
@@ -64,6 +69,7 @@ private:
     int minimum_ = 0;
     int maximum_ = 100;
     int position_ = 0;
+    int wheelRemainder_ = 0; // wheel turn not yet a whole notch, in eighths of a degree
 };
 
 } // namespace platform

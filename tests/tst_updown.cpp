@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using platform::TUpDown;
 using namespace Qt::StringLiterals;
@@ -37,6 +38,9 @@ private slots:
     void arrowKeysInEditStep();
     void heldArrowRepeats();
     void groupsDigitsWithLocale();
+    void arrowGivesEditTheFocus();
+    void wheelStepsPerNotch_data();
+    void wheelStepsPerNotch();
 };
 
 void TestUpDown::init()
@@ -175,6 +179,69 @@ void TestUpDown::groupsDigitsWithLocale()
     QCOMPARE(upDown->position(), -1917);
     upDown->setPosition(999);
     QCOMPARE(edit->text(), QStringLiteral("999"));
+}
+
+void TestUpDown::arrowGivesEditTheFocus()
+{
+    auto* other = new QLineEdit(window);
+    other->setGeometry(0, 30, 50, 21);
+    other->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    other->setFocus();
+    upDown->setPosition(1916);
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), u"1,917"_s);
+    QCOMPARE(edit->selectedText(), edit->text());
+    // Typing replaces the year; Up and Down go on stepping from it.
+    QTest::keyClicks(edit, u"44"_s);
+    QCOMPARE(edit->text(), u"44"_s);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(upDown->position(), 45);
+    // A press while the box has the focus already selects the text anew.
+    QTest::mouseClick(arrow("downButton"), Qt::LeftButton);
+    QCOMPARE(edit->text(), u"44"_s);
+    QCOMPARE(edit->selectedText(), u"44"_s);
+}
+
+void TestUpDown::wheelStepsPerNotch_data()
+{
+    QTest::addColumn<QString>("over"); // the edit box, or an arrow by name
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("deltas"); // wheel events, in eighths of a degree
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::newRow("notch up over the box") << u"edit"_s << 5 << QList<int> { 120 } << 6
+                                           << QStringList { u"up"_s };
+    QTest::newRow("two notches down over an arrow")
+        << u"upButton"_s << 5 << QList<int> { -240 } << 3 << QStringList { u"down"_s, u"down"_s };
+    QTest::newRow("half notches add up")
+        << u"downButton"_s << 5 << QList<int> { 60, 30, 30, 60 } << 6 << QStringList { u"up"_s };
+    QTest::newRow("not past the top") << u"edit"_s << 32767 << QList<int> { 120 } << 32767
+                                      << QStringList {};
+}
+
+void TestUpDown::wheelStepsPerNotch()
+{
+    QFETCH(QString, over);
+    QFETCH(int, start);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, position);
+    QFETCH(QStringList, clicks);
+    QWidget* target = over == u"edit"_s ? static_cast<QWidget*>(edit) : arrow(qPrintable(over));
+    upDown->setPosition(start);
+    for (const int delta : deltas) {
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+    QCOMPARE(upDown->position(), position);
+    QStringList expected;
+    for (const QString& click : clicks)
+        expected << u"changing"_s << click;
+    QCOMPARE(events, expected);
 }
 
 QTEST_MAIN(TestUpDown)

@@ -383,15 +383,45 @@ void TMainForm::btnSaveToClick()
     ShowSaveToForm();
 }
 
+namespace {
+
+// Tab and Shift+Tab move the focus on before the box sees them, so the key filter never meets
+// them: their key-up would go to the next control and leave the box read-only.
+bool movesFocus(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
+
+} // namespace
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edYear) {
-        if (event->type() == QEvent::KeyPress)
-            edYearKeyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
-        else if (event->type() == QEvent::KeyRelease)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (const auto* key = static_cast<QKeyEvent*>(event); !movesFocus(*key))
+                edYearKeyDown(platform::VirtualKeyCode(*key));
+            break;
+        case QEvent::KeyRelease:
             edYearKeyUp(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+            break;
+        case QEvent::FocusOut:
+            // The key-up that would end a refused key goes elsewhere once the focus has gone
+            // (Alt+Tab, a click away while the key is held).
+            edYear->setReadOnly(false);
+            break;
+        default:
+            break;
+        }
     } else if (event->type() == QEvent::FocusIn) {
-        if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays)
+        // Only a real move of the focus to a cell selects its day: the focus coming back with
+        // the window's activation or after a popup lands on a cell whose day may have changed
+        // under it since.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays
+            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             DayCellEnter(cell);
     }
     return QWidget::eventFilter(watched, event);

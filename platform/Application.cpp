@@ -78,9 +78,21 @@ void ReturnFromModal(QWidget* owner)
         owner->activateWindow();
 }
 
+QString MessageBoxText(const QString& text)
+{
+    // The Windows message box breaks a line once for a line feed and a carriage return in
+    // either order, and the date-number message is written with the pair reversed; Qt would
+    // break twice, leaving an empty line between.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
 void ShowMessage(const QString& text)
 {
-    showBox(QMessageBox::NoIcon, text);
+    showBox(QMessageBox::NoIcon, MessageBoxText(text));
 }
 
 } // namespace platform

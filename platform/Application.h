@@ -84,6 +84,10 @@ template <typename Dialog> void ShowModal()
     ReturnFromModal(owner);
 }
 
+// The text as the message box shows it: a line feed and a carriage return, in either order,
+// make one line break, and so does either alone.
+QString MessageBoxText(const QString& text);
+
 // The plain message box: no icon, titled "Dalvorin", one OK button.
 void ShowMessage(const QString& text);
 

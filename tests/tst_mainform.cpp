@@ -8,7 +8,9 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -91,19 +93,26 @@ private:
             QCOMPARE(cell(p % 7, p / 7)->text(), expected);
         }
     }
-    QString dateNumberMessageByButton()
+    // The date-number message as the box shows it, one line per line break.
+    QStringList dateNumberMessageByButton()
     {
         QString text;
         answerNextModal([&text](QWidget* modal) {
+            const auto closeIt = qScopeGuard([modal] { modal->close(); }); // after a failure too
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             text = box->text();
             QCOMPARE(box->windowTitle(), u"Dalvorin"_s);
             QCOMPARE(box->icon(), QMessageBox::NoIcon);
+            // Drawn on exactly as many lines as the text has.
+            const auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            QVERIFY(label);
+            const int lines = int(text.count(u'\n')) + 1;
+            QCOMPARE(label->sizeHint().height() / label->fontMetrics().lineSpacing(), lines);
             box->button(QMessageBox::Ok)->click();
         });
         QTest::mouseClick(form->btnDateNumber, Qt::LeftButton);
-        return text;
+        return text.split(u'\n');
     }
 
 private slots:
@@ -130,6 +139,11 @@ private slots:
     void dateNumberMessage_data();
     void dateNumberMessage();
     void clickedDayIsReported();
+    void focusLeavingYearBoxLeavesItEditable_data();
+    void focusLeavingYearBoxLeavesItEditable();
+    void returningToWindowKeepsSelectedDay();
+    void enterOnFocusedButton_data();
+    void enterOnFocusedButton();
     void errorBoxFullStop_data();
     void errorBoxFullStop();
     void errorInHandlerShowsBoxAndGoesOn_data();
@@ -481,7 +495,10 @@ void TestMainForm::dateNumberMessage()
         this->pickMonth(pickMonth);
     // Unapplied text in the year box is not the shown year.
     form->edYear->setText(u"0"_s);
-    QCOMPARE(dateNumberMessageByButton(), message);
+    QCOMPARE(form->DateNumberMessage(), message);
+    // The line feed and carriage return make one line break, as on the platform the message
+    // was written for: two lines, no empty one between.
+    QCOMPARE(dateNumberMessageByButton(), message.split(u"\n\r"_s));
     QTRY_COMPARE(QApplication::focusWidget(), form->btnDateNumber);
 }
 
@@ -493,7 +510,100 @@ void TestMainForm::clickedDayIsReported()
     QTest::mouseClick(cell(0, 0), Qt::LeftButton); // empty: March 2001 starts on a Thursday
     QCOMPARE(form->CurrentDay, 23);
     QVERIFY(cellOfDay(23)->isReadOnly());
-    QCOMPARE(dateNumberMessageByButton(), u"Дата: 23.3.2001\n\rЧисло дня: 2"_s);
+    QCOMPARE(dateNumberMessageByButton(), (QStringList { u"Дата: 23.3.2001"_s, u"Число дня: 2"_s }));
+}
+
+void TestMainForm::focusLeavingYearBoxLeavesItEditable_data()
+{
+    QTest::addColumn<Qt::Key>("key"); // pressed in the year box; its key-up goes elsewhere
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("click"); // the focus leaves by a click on a day instead of the key
+    QTest::newRow("Tab") << Qt::Key_Tab << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << false;
+    QTest::newRow("Alt held, click away")
+        << Qt::Key_Alt << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+}
+
+void TestMainForm::focusLeavingYearBoxLeavesItEditable()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, click);
+    open(QDate(2001, 1, 10));
+    form->edYear->setFocus();
+    form->edYear->selectAll();
+    QTest::keyClicks(form->edYear, u"19"_s);
+    QTest::keyPress(form->edYear, key, modifiers);
+    if (click)
+        QTest::mouseClick(cellOfDay(3), Qt::LeftButton);
+    QVERIFY(QApplication::focusWidget() != form->edYear);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+    QVERIFY(!form->edYear->isReadOnly());
+    // Back in the box, every digit typed arrives.
+    QTest::mouseClick(form->edYear, Qt::LeftButton);
+    QTest::keyClick(form->edYear, Qt::Key_End);
+    QTest::keyClicks(form->edYear, u"56"_s);
+    QCOMPARE(form->edYear->text(), u"1956"_s);
+}
+
+void TestMainForm::returningToWindowKeepsSelectedDay()
+{
+    open(QDate(2001, 1, 7));
+    QTest::mouseClick(cellOfDay(15), Qt::LeftButton);
+    QCOMPARE(form->CurrentDay, 15);
+    pickMonth(1); // the focused cell now shows another day of February
+    QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(focused && focused->text() != u"15"_s);
+
+    // Another window takes the activation, then this one gets it back.
+    QWidget other;
+    other.setGeometry(0, 0, 100, 100);
+    QVERIFY(showActive(&other));
+    QVERIFY(showActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), focused);
+    // A popup opens over the cell and closes; the focus comes back to the cell.
+    QMenu menu(form.get());
+    menu.addAction(u"x"_s);
+    QTimer::singleShot(100, &menu, &QMenu::close);
+    menu.exec(focused->mapToGlobal(QPoint(2, 2)));
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 15.2.2001"_s);
+}
+
+void TestMainForm::enterOnFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opens"); // the class of the modal window it opens
+    QTest::newRow("date number") << u"btnDateNumber"_s << u"QMessageBox"_s;
+    QTest::newRow("export") << u"btnSaveTo"_s << u"TSaveToForm"_s;
+    QTest::newRow("about") << u"btnAbout"_s << u"TFormAbout"_s;
+}
+
+void TestMainForm::enterOnFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, opens);
+    open(QDate(2001, 3, 7));
+    auto* pushButton = form->findChild<QPushButton*>(button);
+    QVERIFY(pushButton);
+    // No button is the window's default: Enter in the year box applies the year.
+    form->edYear->setFocus();
+    QTest::keyClick(form->edYear, Qt::Key_Return);
+    for (const auto* any : form->findChildren<QPushButton*>())
+        QVERIFY(!any->isDefault());
+
+    pushButton->setFocus(Qt::TabFocusReason);
+    QString opened;
+    answerNextModal([&opened](QWidget* modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    QTest::keyClick(pushButton, Qt::Key_Return);
+    QCOMPARE(opened, opens);
+    QTRY_COMPARE(QApplication::focusWidget(), pushButton);
 }
 
 void TestMainForm::errorBoxFullStop_data()

@@ -1,10 +1,10 @@
 #include "UpDown.h"
 
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace platform {
 namespace {

@@ -510,7 +510,8 @@ void TestMainForm::clickedDayIsReported()
     QTest::mouseClick(cell(0, 0), Qt::LeftButton); // empty: March 2001 starts on a Thursday
     QCOMPARE(form->CurrentDay, 23);
     QVERIFY(cellOfDay(23)->isReadOnly());
-    QCOMPARE(dateNumberMessageByButton(), (QStringList { u"Дата: 23.3.2001"_s, u"Число дня: 2"_s }));
+    QCOMPARE(
+        dateNumberMessageByButton(), (QStringList { u"Дата: 23.3.2001"_s, u"Число дня: 2"_s }));
 }
 
 void TestMainForm::focusLeavingYearBoxLeavesItEditable_data()

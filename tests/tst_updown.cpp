@@ -212,14 +212,14 @@ void TestUpDown::wheelStepsPerNotch_data()
     QTest::addColumn<QList<int>>("deltas"); // wheel events, in eighths of a degree
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("clicks");
-    QTest::newRow("notch up over the box") << u"edit"_s << 5 << QList<int> { 120 } << 6
-                                           << QStringList { u"up"_s };
+    QTest::newRow("notch up over the box")
+        << u"edit"_s << 5 << QList<int> { 120 } << 6 << QStringList { u"up"_s };
     QTest::newRow("two notches down over an arrow")
         << u"upButton"_s << 5 << QList<int> { -240 } << 3 << QStringList { u"down"_s, u"down"_s };
     QTest::newRow("half notches add up")
         << u"downButton"_s << 5 << QList<int> { 60, 30, 30, 60 } << 6 << QStringList { u"up"_s };
-    QTest::newRow("not past the top") << u"edit"_s << 32767 << QList<int> { 120 } << 32767
-                                      << QStringList {};
+    QTest::newRow("not past the top")
+        << u"edit"_s << 32767 << QList<int> { 120 } << 32767 << QStringList {};
 }
 
 void TestUpDown::wheelStepsPerNotch()

@@ -10,8 +10,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace {
 
@@ -57,8 +59,17 @@ TSaveToForm::TSaveToForm(QWidget* parent)
 
     connect(btnSave, &QPushButton::clicked, this, platform::Guarded([this] { btnSaveClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Neither button is the dialog's default: a dialog makes the first auto-default button
+    // after the focus its default when it opens, drawn so and pressed by Enter from anywhere.
+    // Enter reaches the focused button through keyPressEvent instead.
+    btnSave->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
 
     FormCreate();
+
+    // Centred on the screen, not on the main window as a child dialog would be by itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TSaveToForm::FormCreate()
@@ -70,13 +81,18 @@ void TSaveToForm::FormCreate()
 void TSaveToForm::keyPressEvent(QKeyEvent* event)
 {
     // Escape does not close the dialog, and Enter acts only on the push button that has the
-    // focus (which takes the key itself): neither reaches the dialog's own handling, which
-    // would cancel, or press whichever button it has made the default.
+    // focus: neither reaches the dialog's own handling, which would cancel, or press whichever
+    // button it has made the default.
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->ignore();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        event->ignore();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            event->ignore();
         return;
     default:
         QDialog::keyPressEvent(event);

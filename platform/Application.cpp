@@ -12,6 +12,7 @@ const QString kTitle = QStringLiteral("Dalvorin");
 
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
+    // Owned by the active window, so that the window manager keeps the box with it.
     QWidget* owner = QApplication::activeWindow();
     QMessageBox box(icon, kTitle, text, QMessageBox::Ok, owner);
     box.exec();
@@ -29,7 +30,6 @@ TApplication::TApplication(int& argc, char** argv)
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
         { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
             QStringLiteral("Arial") });
-    setApplicationDisplayName(kTitle);
     // Qt's own buttons and dialogs (OK, the file dialog) speak the user's language.
     if (qtTranslator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -72,13 +72,15 @@ void ShowErrorBox(const QString& message);
 // Makes owner the active window again after a modal window it opened has closed.
 void ReturnFromModal(QWidget* owner);
 
-// Creates a Dialog owned by nobody but this call, shows it modally and frees it when it closes,
-// also when an error escapes; then the window that was active is active again.
+// Creates a Dialog that lives only in this call, shows it modally and frees it when it closes,
+// also when an error escapes; then the window that was active is active again. The dialog is
+// a child window of the active window, so that the window manager keeps the two together
+// (minimising either minimises both) instead of leaving the dialog on its own.
 template <typename Dialog> void ShowModal()
 {
     QWidget* owner = QApplication::activeWindow();
     {
-        Dialog dialog;
+        Dialog dialog(owner);
         dialog.exec();
     }
     ReturnFromModal(owner);

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libgl-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth libxcb1-dev libxcb-damage0-dev
+    xvfb xauth libxcb1-dev libxcb-damage0-dev openbox x11-utils
     fonts-dejavu-core fonts-liberation2
 )
 

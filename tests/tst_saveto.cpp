@@ -258,11 +258,14 @@ void TestSaveTo::cancelWritesNothing()
 void TestSaveTo::keysInTheExportDialog()
 {
     open(QDate(2001, 1, 1));
+    bool noDefaultButton = false;
     bool escapeKeptItOpen = false;
     bool enterOnRadioKeptItOpen = false;
     answerModal<TSaveToForm>([&](TSaveToForm* dialog) {
         QCOMPARE(dialog->windowTitle(), u"Записать в файл"_s);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        // Neither button is the default, nor drawn as one, while neither has the focus.
+        noDefaultButton = !dialog->btnSave->isDefault() && !dialog->btnCancel->isDefault();
         QTest::keyClick(dialog, Qt::Key_Escape);
         escapeKeptItOpen = dialog->isVisible();
         dialog->rbVertical->setFocus();
@@ -273,8 +276,23 @@ void TestSaveTo::keysInTheExportDialog()
         QTest::keyClick(dialog->btnCancel, Qt::Key_Return);
     });
     QTest::mouseClick(form->btnSaveTo, Qt::LeftButton);
+    QVERIFY(noDefaultButton);
     QVERIFY(escapeKeptItOpen);
     QVERIFY(enterOnRadioKeptItOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Enter on the focused "Запись..." opens the file dialog.
+    bool fileDialogOpened = false;
+    answerModal<TSaveToForm>([&](TSaveToForm* dialog) {
+        answerModal<QFileDialog>([&](QFileDialog* files) {
+            fileDialogOpened = true;
+            files->reject();
+        });
+        dialog->btnSave->setFocus();
+        QTest::keyClick(dialog->btnSave, Qt::Key_Return);
+    });
+    QTest::mouseClick(form->btnSaveTo, Qt::LeftButton);
+    QVERIFY(fileDialogOpened);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

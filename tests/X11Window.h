@@ -66,7 +66,8 @@ public:
     {
         const QByteArray bytes = property(name);
         QList<std::uint32_t> values(bytes.size() / 4);
-        std::memcpy(values.data(), bytes.constData(), values.size() * 4);
+        if (!values.isEmpty())
+            std::memcpy(values.data(), bytes.constData(), values.size() * 4);
         return values;
     }
 

@@ -1,6 +1,8 @@
 #include "Application.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -15,6 +17,18 @@ void showBox(QMessageBox::Icon icon, const QString& text)
     // Owned by the active window, so that the window manager keeps the box with it.
     QWidget* owner = QApplication::activeWindow();
     QMessageBox box(icon, kTitle, text, QMessageBox::Ok, owner);
+    // Wide enough for the whole title, as the Windows message box is: a window manager draws
+    // the title bold, beside the window's icon and up to three buttons about as wide as the
+    // bar is high, while Qt leaves room for it in a plain font only, so the title of a short
+    // message was cut to "Da...in".
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int titleBar = 2 * title.height();
+    const int wide = title.horizontalAdvance(kTitle) * 5 / 4 + 4 * titleBar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     ReturnFromModal(owner);
 }

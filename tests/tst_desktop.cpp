@@ -111,6 +111,11 @@ void TestDesktop::modalWindows()
         QCOMPARE(window.cardinals("WM_TRANSIENT_FOR"), QList<std::uint32_t> { quint32(mainId) });
         QVERIFY(!allows(window, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
         QVERIFY(!allows(window, "_NET_WM_ACTION_RESIZE"));
+        // A message box leaves its title as much room as the main window, whose title of as
+        // many letters the manager shows whole; a box sized for its short text alone showed
+        // "Da...in".
+        if (!dialog)
+            QVERIFY(modal->width() >= form->width());
         if (dialog) {
             const auto hints = window.cardinals("_MOTIF_WM_HINTS");
             QVERIFY(hints.size() >= 2 && (hints[0] & kMwmFunctionsFlag));

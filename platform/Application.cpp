@@ -3,9 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace platform {
 namespace {
@@ -48,6 +51,17 @@ TApplication::TApplication(int& argc, char** argv)
     if (qtTranslator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTranslator_);
+    // Every window and message box carries Dalvorin's icon, from the PNGs built into the
+    // program. Read with the format fixed, Qt's built-in PNG reader takes them at once; a
+    // QPixmap loading the file would open every image-format plugin on the way (about 2 ms of
+    // the start).
+    QIcon icon;
+    for (const int size : { 16, 32, 48, 64 }) {
+        QImageReader reader(QStringLiteral(":/icons/dalvorin-%1.png").arg(size), "PNG");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    setWindowIcon(icon);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

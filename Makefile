@@ -3,7 +3,8 @@
 #   make test   build and run the test suite
 #   make test-asan  the test suite again, built with AddressSanitizer and UBSan
 #   make bench  build optimised and run the benchmarks
-.PHONY: run test test-asan bench bootstrap build clean fuzz
+#   make package  build the Debian package build/package/dalvorin_<version>_<arch>.deb
+.PHONY: run test test-asan bench bootstrap build clean fuzz package
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -28,6 +29,9 @@ bench: bootstrap
 	@cmake --build --preset release
 	@build/release/bench/bench_calendar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build/release/bench/bench_refresh --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+package: bootstrap
+	@scripts/package.sh
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev libxcb-damage0-dev openbox x11-utils
     fonts-dejavu-core fonts-liberation2
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

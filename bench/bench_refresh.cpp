@@ -1,14 +1,17 @@
 // One full year refresh of the main window (udYearClick: lay out the year, clear and redraw
 // the grid, read the marks file and colour the marked days), offscreen, with a marks file that
-// holds all five colours for the shown month; beside it the whole step of the year spinner, and
-// what the cell texts alone cost.
+// holds all five colours for the shown month; beside it the whole step of the year spinner, the
+// refresh of an installed program, whose marks file is the system's (the last place looked in),
+// and what the cell texts alone cost.
 //
 //   build/release/bench/bench_refresh --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include "Main.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
@@ -22,11 +25,24 @@ namespace {
 // Refreshes a window showing May of 2001 and 2002 in turn, so that every refresh really changes
 // the grid. With refreshOnly the clock runs around udYearClick alone; otherwise it also takes the
 // spinner's own step before it, writing the year into the year box, as a click on an arrow does.
-void runYearRefreshes(benchmark::State& state, bool refreshOnly)
+// With systemMarks the marks file is not beside the program nor the user's but the system's, so
+// that every refresh looks in all three places before it reads.
+void runYearRefreshes(benchmark::State& state, bool refreshOnly, bool systemMarks = false)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(u"reddates.ini"_s));
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString marksFolder = systemMarks ? dir.filePath(u"system/dalvorin"_s) : dir.path();
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", home);
+        qputenv("XDG_CONFIG_DIRS", dirs);
+    });
+    if (systemMarks) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(u"home"_s)));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.filePath(u"system"_s)));
+    }
+    QFile file(QDir(marksFolder).filePath(u"reddates.ini"_s));
+    if (!QDir().mkpath(marksFolder) || !file.open(QIODevice::WriteOnly)) {
         state.SkipWithError("cannot write the marks file");
         return;
     }
@@ -36,7 +52,7 @@ void runYearRefreshes(benchmark::State& state, bool refreshOnly)
     file.close();
 
     TMainForm form(QDate(2001, 5, 1));
-    form.MarksFileName = file.fileName();
+    form.MarksFileName = systemMarks ? dir.filePath(u"reddates.ini"_s) : file.fileName();
     form.show();
     QCoreApplication::processEvents();
     const bool julian = state.range(0) != 0;
@@ -55,12 +71,17 @@ void runYearRefreshes(benchmark::State& state, bool refreshOnly)
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
-    state.SetLabel(julian ? "Julian" : "Gregorian");
+    state.SetLabel(systemMarks ? "system's marks file" : julian ? "Julian" : "Gregorian");
 }
 
 void BM_YearRefresh(benchmark::State& state)
 {
     runYearRefreshes(state, true);
+}
+
+void BM_YearRefreshSystemMarks(benchmark::State& state)
+{
+    runYearRefreshes(state, true, true);
 }
 
 void BM_YearStep(benchmark::State& state)
@@ -106,6 +127,7 @@ void BM_CellTextOnly(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearRefreshSystemMarks)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearStep)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CellTextOnly)->Unit(benchmark::kMicrosecond);
 

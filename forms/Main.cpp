@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
+#include "MarksFile.h"
 #include "SaveTo.h"
 #include "StringR.h"
 
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <algorithm>
 
 TMainForm* MainForm = nullptr;
 
@@ -43,6 +45,10 @@ TMainForm::TMainForm(QWidget* parent)
 { }
 
 TMainForm::TMainForm(const QDate& today, QWidget* parent)
+    : TMainForm(today.year(), today.month(), today.day(), TStyle::New, parent)
+{ }
+
+TMainForm::TMainForm(int year, int month, int day, TStyle style, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -56,6 +62,8 @@ TMainForm::TMainForm(const QDate& today, QWidget* parent)
     rgStyleItems = new QButtonGroup(this);
     rgStyleItems->addButton(rbNewStyle, 0);
     rgStyleItems->addButton(rbOldStyle, 1);
+    // Chosen before the handlers are connected: the first refresh lays the year out in it.
+    rgStyleItems->button(static_cast<int>(style))->setChecked(true);
 
     udYear->setAssociate(edYear);
     udYear->setRange(-32768, 32767);
@@ -77,7 +85,7 @@ TMainForm::TMainForm(const QDate& today, QWidget* parent)
     connect(btnAbout, &QPushButton::clicked, this, Guarded([this] { btnAboutClick(); }));
     connect(btnSaveTo, &QPushButton::clicked, this, Guarded([this] { btnSaveToClick(); }));
 
-    FormCreate(today);
+    FormCreate(year, month, day);
 }
 
 TMainForm::~TMainForm()
@@ -85,11 +93,14 @@ TMainForm::~TMainForm()
     FormDestroy();
 }
 
-void TMainForm::FormCreate(const QDate& today)
+void TMainForm::FormCreate(int year, int month, int day)
 {
     AppPath = QCoreApplication::applicationDirPath();
     MarkedDays.clear();
-    MarksFileName = JoinPath(AppPath, QStringLiteral("reddates.ini"));
+    // The places are fixed for the window's life; only which of them holds a file is looked at
+    // again at every redraw.
+    configuredMarksFiles_ = MarksFileCandidates(AppPath);
+    MarksFileName = configuredMarksFiles_.takeFirst();
     for (std::size_t i = 0; i < DayNumbers.size(); ++i) {
         DayNumbers[i] = static_cast<std::uint8_t>(i + 1);
         dayTexts_[i] = QString::number(DayNumbers[i]);
@@ -99,11 +110,14 @@ void TMainForm::FormCreate(const QDate& today)
         Year.Months[k].Name = ComboMonth->itemText(k).toStdString();
         Year.Months[k].Index = static_cast<std::uint8_t>(k);
     }
-    udYear->setPosition(today.year());
+    Q_ASSERT(month >= 1 && month <= 12);
+    udYear->setPosition(year);
     // Selecting from code raises no change event: only a pick by the user does (activated).
-    ComboMonth->setCurrentIndex(today.month() - 1);
+    ComboMonth->setCurrentIndex(month - 1);
     udYearClick(platform::TUpDown::Button::Up);
-    CurrentDay = static_cast<std::uint8_t>(today.day());
+    // Today's day always exists in today's month; a month asked for may be shorter.
+    const std::uint8_t days = Year.Months[static_cast<std::size_t>(month - 1)].DaysCount;
+    CurrentDay = static_cast<std::uint8_t>(std::clamp(day, 1, static_cast<int>(days)));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -270,9 +284,9 @@ void TMainForm::ComboMonthChange()
     if (m >= 0) {
         const calendar::TMonth& month = Year.Months[static_cast<std::size_t>(m)];
         const int f = month.FirstWeekDay;
-        // The marks file is read once per redraw and every colour answered from that read; a
-        // missing or broken file reads as no marks.
-        const TIniFile marks = ReadIniFile(MarksFileName);
+        // The marks file is looked up and read once per redraw and every colour answered from
+        // that read; a missing or broken file reads as no marks.
+        const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
 
         auto MarkDates = [&](bool FillNumbers, const QString& KeyName, const QColor& Color) {
             MarkedDays.clear();

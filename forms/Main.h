@@ -4,6 +4,8 @@
 //   ComboMonthChange redraws the selected month from that record: ClearMonth empties the grid,
 //   then five marking passes write the day numbers and colour the days that the marks file
 //   lists for the month. The export dialog and the date number read what the grid shows.
+// The marks file is looked up afresh at every redraw, as it is read: the first that exists of
+// MarksFileName (beside the program), the user's and the system's (util/MarksFile.h).
 // Cells are addressed [column = weekday 0..6][row = week 0..5]; day i (from 0) of a month whose
 // 1st falls on weekday f sits at p = i + f: column p mod 7, row p div 7.
 #pragma once
@@ -29,16 +31,22 @@ class TMainForm : public QWidget, public Ui::TMainForm
     Q_OBJECT
 
 public:
+    // The reckoning, numbered as the items of rgStyle.
+    enum class TStyle { New = 0, Old = 1 };
+
     // Opens on today's month, read from the system clock.
     explicit TMainForm(QWidget* parent = nullptr);
     // Opens on the month of the given day.
     explicit TMainForm(const QDate& today, QWidget* parent = nullptr);
+    // Opens on month (1..12) of year (-32768..32767, no 0) in the given reckoning, with day
+    // selected; a day past the end of that month selects its last day.
+    TMainForm(int year, int month, int day, TStyle style, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QButtonGroup* rgStyleItems = nullptr; // item 0 "Новый" (Gregorian), 1 "Старый" (Julian)
 
     QString AppPath;
-    QString MarksFileName;
+    QString MarksFileName; // the marks file beside the program, the first place looked in
     std::uint8_t CurrentDay = 0;
     platform::TUpDown::Button LastUpDownButton = platform::TUpDown::Button::Up;
     QStringList MarkedDays;
@@ -88,7 +96,7 @@ private:
     const QPalette& CellPalette(const QColor& color);
     void setTextColor(QLineEdit* cell, const QColor& color);
 
-    void FormCreate(const QDate& today);
+    void FormCreate(int year, int month, int day);
     void FormDestroy();
     void FormActivate();
     void edYearKeyDown(int Key);
@@ -100,6 +108,7 @@ private:
     bool activatedOnce_ = false;
     std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
+    QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
 };
 
 // The one main window, set by the program entry; the export dialog reads the grid through it.

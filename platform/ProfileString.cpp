@@ -97,17 +97,44 @@ template <typename OnLine> void forEachLine(QStringView text, OnLine onLine)
 
 ProfileFile::ProfileFile(const QString& FileName)
 {
+    read(FileName);
+}
+
+ProfileFile ProfileFile::firstExisting(const QStringList& FileNames, QString* Chosen)
+{
+    ProfileFile profile;
+    for (const QString& name : FileNames) {
+        if (profile.read(name) == Opened::File) {
+            if (Chosen)
+                *Chosen = name;
+            return profile;
+        }
+    }
+    if (Chosen)
+        Chosen->clear();
+    return profile;
+}
+
+ProfileFile::Opened ProfileFile::read(const QString& FileName)
+{
     // Opened without blocking and checked on the open descriptor, so that a pipe or device
     // (which could block or never end) is refused even when it replaces the file between a
     // look at the name and the open. Plain POSIX calls: the marks file is read at every redraw,
     // and this takes half the system calls of QFileInfo and QFile.
+    text_.clear();
     const QByteArray path = QFile::encodeName(FileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return;
+    if (fd < 0) {
+        // Only a name that leads nowhere is no file; one that is there but refuses to open
+        // (no read permission) is a file that reads as empty.
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG
+            ? Opened::NoFile
+            : Opened::File;
+    }
     QByteArray bytes;
     struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize) {
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size <= MaxFileSize) {
         // Read in pieces, never setting the whole limit aside for a file of a few bytes. What
         // the file held when measured is read; one that shows no size reads on to one past the
         // limit.
@@ -128,6 +155,7 @@ ProfileFile::ProfileFile(const QString& FileName)
     }
     ::close(fd);
     *this = fromBytes(bytes);
+    return regular ? Opened::File : Opened::NoFile;
 }
 
 ProfileFile ProfileFile::fromBytes(QByteArrayView bytes)

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace platform {
@@ -24,6 +25,12 @@ public:
     // file leave the profile empty; only running out of memory throws.
     explicit ProfileFile(const QString& FileName);
 
+    // The first of FileNames that exists as a file, read as the constructor reads it; *Chosen,
+    // when given, names it, and is empty when none exists. A folder, a pipe, a device or
+    // nothing of a name does not count; a file that exists but cannot be read does, and reads
+    // as empty. Each name costs one open, so that the lookup can run at every redraw.
+    static ProfileFile firstExisting(const QStringList& FileNames, QString* Chosen = nullptr);
+
     // A profile read from bytes already in memory, decoded as a file of them would be.
     static ProfileFile fromBytes(QByteArrayView bytes);
 
@@ -32,6 +39,10 @@ public:
     QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;
 
 private:
+    enum class Opened { NoFile, File };
+    // Reads FileName into *this as the constructor does, and says whether a file was there.
+    Opened read(const QString& FileName);
+
     QString text_;
 };
 

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Marks = QMap<int, QColor>; // day -> colour of a marked day
@@ -133,6 +135,7 @@ private slots:
     void longMonthReachesSixthRow();
     void marks_data();
     void marks();
+    void usersMarksUntilOnesBesideTheProgram();
     void clearMonthKeepsSundayRed();
     void followsApplicationPalette();
     void dayNumbersFitTheirCells();
@@ -404,6 +407,37 @@ void TestMainForm::marks()
             QVERIFY2(colorOf(cellOfDay(day)) == expected, qPrintable(QString::number(day)));
         }
     }
+}
+
+void TestMainForm::usersMarksUntilOnesBesideTheProgram()
+{
+    // The user's configuration folder in a folder of the test's own, for this test only.
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    for (const char* name : { "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" }) {
+        saved.emplace_back(
+            name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    const auto restore = qScopeGuard([&saved] {
+        for (const auto& [name, value] : saved)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.filePath(u"home"_s)));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.filePath(u"system"_s)));
+    QVERIFY(QDir().mkpath(config.filePath(u"home/dalvorin"_s)));
+    QFile users(config.filePath(u"home/dalvorin/reddates.ini"_s));
+    QVERIFY(users.open(QIODevice::WriteOnly));
+    users.write(u"[Май]\nBlueDates=2\n"_s.toUtf8());
+    users.close();
+
+    open(QDate(2001, 5, 1)); // nothing beside the program
+    QCOMPARE(colorOf(cellOfDay(2)), blue);
+    writeMarks(u"[Май]\nLimeDates=3\n"_s);
+    QCOMPARE(colorOf(cellOfDay(3)), windowText()); // not before the next redraw
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(colorOf(cellOfDay(3)), lime);
+    QCOMPARE(colorOf(cellOfDay(2)), windowText()); // the files are not merged
 }
 
 void TestMainForm::clearMonthKeepsSundayRed()

@@ -54,6 +54,8 @@ private slots:
     void readIniValueUnusableFiles();
     void readIniValueUnreadableFile();
     void windows1251AllBytes();
+    void shippedMarksFile_data();
+    void shippedMarksFile();
 };
 
 void TestStringR::joinPath_data()
@@ -326,6 +328,40 @@ void TestStringR::windows1251AllBytes()
     QCOMPARE(text.mid(0xC0, 3), QStringLiteral("АБВ"));
     QVERIFY_THROWS_EXCEPTION(
         std::runtime_error, platform::toWindows1251(QStringLiteral("Январь ✓")));
+}
+
+// The marks file installed for everyone, read as the window reads it: the fixed-date public
+// holidays of Russia in red, nothing in the other colours, and UTF-8 text as it is shipped.
+void TestStringR::shippedMarksFile_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("redDates");
+    QTest::newRow("New Year holidays and Christmas") << u"Январь"_s << u"1,2,3,4,5,6,7,8"_s;
+    QTest::newRow("Defender of the Fatherland Day") << u"Февраль"_s << u"23"_s;
+    QTest::newRow("Women's Day") << u"Март"_s << u"8"_s;
+    QTest::newRow("no holiday in April") << u"Апрель"_s << u""_s;
+    QTest::newRow("Labour Day and Victory Day") << u"май"_s << u"1,9"_s;
+    QTest::newRow("Russia Day") << u"Июнь"_s << u"12"_s;
+    QTest::newRow("Unity Day") << u"НОЯБРЬ"_s << u"4"_s;
+    QTest::newRow("no holiday in December") << u"Декабрь"_s << u""_s;
+}
+
+void TestStringR::shippedMarksFile()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, redDates);
+    const QString path = QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini");
+    QFile raw(path);
+    QVERIFY2(raw.open(QIODevice::ReadOnly), qPrintable(path));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(raw.readAll());
+    QVERIFY(!utf8.hasError());
+    QVERIFY(text.contains(u"[Январь]"_s));
+
+    QCOMPARE(ReadIniValue(path, month, u"RedDates"_s), redDates);
+    const TIniFile file = ReadIniFile(path);
+    for (const QString& key : { u"BlueDates"_s, u"LimeDates"_s, u"AquaDates"_s, u"FuchsiaDates"_s })
+        QCOMPARE(ReadIniValue(file, month, key), QString());
 }
 
 QTEST_GUILESS_MAIN(TestStringR)

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -28,8 +27,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     lquellmar->installEventFilter(this);
     connect(btnClose, &QPushButton::clicked, this, platform::Guarded([this] { btnCloseClick(); }));
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::CentreOnScreen(this);
 }
 
 void TFormAbout::btnCloseClick()

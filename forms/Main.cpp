@@ -13,7 +13,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <algorithm>
 
 TMainForm* MainForm = nullptr;
@@ -119,8 +118,7 @@ void TMainForm::FormCreate(int year, int month, int day)
     const std::uint8_t days = Year.Months[static_cast<std::size_t>(month - 1)].DaysCount;
     CurrentDay = static_cast<std::uint8_t>(std::clamp(day, 1, static_cast<int>(days)));
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::CentreOnScreen(this);
 }
 
 void TMainForm::CreateDayCells()

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace {
 
@@ -68,8 +67,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     FormCreate();
 
     // Centred on the screen, not on the main window as a child dialog would be by itself.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::CentreOnScreen(this);
 }
 
 void TSaveToForm::FormCreate()

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 
 namespace platform {
 namespace {
@@ -95,6 +96,12 @@ QString ErrorBoxText(const QString& message)
 void ShowErrorBox(const QString& message)
 {
     showBox(QMessageBox::Critical, ErrorBoxText(message));
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 void ReturnFromModal(QWidget* owner)

@@ -69,6 +69,10 @@ QString ErrorBoxText(const QString& message);
 // The error box: titled "Dalvorin", critical icon, one OK button.
 void ShowErrorBox(const QString& message);
 
+// Places a window in the middle of the primary screen's free area, where every window of
+// Dalvorin opens.
+void CentreOnScreen(QWidget* window);
+
 // Makes owner the active window again after a modal window it opened has closed.
 void ReturnFromModal(QWidget* owner);
 

@@ -71,11 +71,6 @@ void TUpDown::wheelStep(QWheelEvent* event)
     event->accept();
 }
 
-void TUpDown::wheelEvent(QWheelEvent* event)
-{
-    wheelStep(event);
-}
-
 void TUpDown::setAssociate(QLineEdit* edit)
 {
     if (edit_)

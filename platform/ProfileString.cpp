@@ -115,36 +115,46 @@ ProfileFile ProfileFile::firstExisting(const QStringList& FileNames, QString* Ch
     return profile;
 }
 
-ProfileFile::Opened ProfileFile::read(const QString& FileName)
+ProfileBytes readProfileBytes(const QString& FileName)
 {
     // Opened without blocking and checked on the open descriptor, so that a pipe or device
     // (which could block or never end) is refused even when it replaces the file between a
     // look at the name and the open. Plain POSIX calls: the marks file is read at every redraw,
     // and this takes half the system calls of QFileInfo and QFile.
-    text_.clear();
+    using Status = ProfileBytes::Status;
     const QByteArray path = QFile::encodeName(FileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // Only a name that leads nowhere is no file; one that is there but refuses to open
-        // (no read permission) is a file that reads as empty.
-        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG
-            ? Opened::NoFile
-            : Opened::File;
+        // (no read permission) is a file that cannot be read.
+        return { errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG
+                ? Status::Missing
+                : Status::Unreadable,
+            {} };
     }
-    QByteArray bytes;
+    ProfileBytes result;
     struct stat info = {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (regular && info.st_size <= MaxFileSize) {
+    if (::fstat(fd, &info) != 0)
+        result.status = Status::Unreadable;
+    else if (!S_ISREG(info.st_mode))
+        result.status = Status::NotAFile;
+    else if (info.st_size > ProfileFile::MaxFileSize)
+        result.status = Status::TooBig;
+    else {
         // Read in pieces, never setting the whole limit aside for a file of a few bytes. What
         // the file held when measured is read; one that shows no size reads on to one past the
         // limit.
+        result.status = Status::Read;
+        QByteArray& bytes = result.bytes;
         char piece[16 * 1024];
-        while (bytes.size() <= MaxFileSize) {
+        while (bytes.size() <= ProfileFile::MaxFileSize) {
             const ssize_t got = ::read(fd, piece, sizeof piece);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0)
-                bytes.clear(); // a file that fails half-way reads as no file
+            if (got < 0) {
+                bytes.clear();
+                result.status = Status::Unreadable;
+            }
             if (got <= 0)
                 break;
             bytes.append(piece, got);
@@ -152,10 +162,24 @@ ProfileFile::Opened ProfileFile::read(const QString& FileName)
             if (info.st_size > 0 && bytes.size() >= info.st_size)
                 break;
         }
+        if (bytes.size() > ProfileFile::MaxFileSize) {
+            bytes.clear();
+            result.status = Status::TooBig;
+        }
     }
     ::close(fd);
-    *this = fromBytes(bytes);
-    return regular ? Opened::File : Opened::NoFile;
+    return result;
+}
+
+ProfileFile::Opened ProfileFile::read(const QString& FileName)
+{
+    // A file that cannot be read or is too big is still the file looked for: it reads as
+    // empty, and the lookup stops there.
+    using Status = ProfileBytes::Status;
+    const ProfileBytes file = readProfileBytes(FileName);
+    *this = fromBytes(file.bytes);
+    return file.status == Status::Missing || file.status == Status::NotAFile ? Opened::NoFile
+                                                                               : Opened::File;
 }
 
 ProfileFile ProfileFile::fromBytes(QByteArrayView bytes)
@@ -166,6 +190,44 @@ ProfileFile ProfileFile::fromBytes(QByteArrayView bytes)
     return profile;
 }
 
+ProfileLine parseProfileLine(QStringView rawLine)
+{
+    ProfileLine parsed;
+    const QStringView line = trimmedBlanks(rawLine);
+    if (line.isEmpty())
+        return parsed;
+    if (line.startsWith(u'[')) {
+        // Without "]" the name runs to the end of the line.
+        const qsizetype close = line.indexOf(u']');
+        parsed.kind = ProfileLine::Kind::Section;
+        parsed.name = trimmedBlanks(line.sliced(1, (close < 0 ? line.size() : close) - 1));
+        return parsed;
+    }
+    if (line.startsWith(u';')) {
+        parsed.kind = ProfileLine::Kind::Comment;
+        return parsed;
+    }
+    parsed.kind = ProfileLine::Kind::Key;
+    const qsizetype equals = line.indexOf(u'=');
+    parsed.hasEquals = equals >= 0;
+    if (!parsed.hasEquals) {
+        parsed.name = line;
+        parsed.value = line.sliced(line.size(), 0);
+        return parsed;
+    }
+    parsed.name = trimmedBlanks(line.first(equals));
+    const QStringView value = trimmedBlanks(line.sliced(equals + 1));
+    const QStringView inner = unquoted(value);
+    parsed.quoted = inner.size() != value.size();
+    parsed.value = value.isEmpty() ? line.sliced(equals + 1, 0) : inner;
+    return parsed;
+}
+
+bool sameProfileName(QStringView a, QStringView b)
+{
+    return sameName(a, b);
+}
+
 QString ProfileFile::value(QStringView Section, QStringView Key, const QString& DefaultValue) const
 {
     enum class Where { BeforeSection, OtherSection, InSection, PastSection };
@@ -173,28 +235,23 @@ QString ProfileFile::value(QStringView Section, QStringView Key, const QString& 
     QString found = DefaultValue;
 
     forEachLine(text_, [&](QStringView rawLine) {
-        const QStringView line = trimmedBlanks(rawLine);
-        if (line.isEmpty())
+        const ProfileLine line = parseProfileLine(rawLine);
+        switch (line.kind) {
+        case ProfileLine::Kind::Blank:
+        case ProfileLine::Kind::Comment:
             return true;
-        if (line.startsWith(u'[')) {
-            // Without "]" the name runs to the end of the line.
-            const qsizetype close = line.indexOf(u']');
-            const QStringView name = line.sliced(1, (close < 0 ? line.size() : close) - 1);
-            const bool match = sameName(trimmedBlanks(name), Section);
+        case ProfileLine::Kind::Section:
             if (where == Where::InSection)
                 where = Where::PastSection;
             else if (where != Where::PastSection)
-                where = match ? Where::InSection : Where::OtherSection;
+                where = sameName(line.name, Section) ? Where::InSection : Where::OtherSection;
             return where != Where::PastSection;
+        case ProfileLine::Kind::Key:
+            break;
         }
-        if (where != Where::InSection || line.startsWith(u';'))
+        if (where != Where::InSection || !sameName(line.name, Key))
             return true;
-        const qsizetype equals = line.indexOf(u'=');
-        if (!sameName(trimmedBlanks(equals < 0 ? line : line.first(equals)), Key))
-            return true;
-        found = equals < 0
-            ? QString()
-            : unquoted(trimmedBlanks(line.sliced(equals + 1))).left(MaxValueLength).toString();
+        found = line.value.left(MaxValueLength).toString();
         return false;
     });
     return found;

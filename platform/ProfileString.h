@@ -10,6 +10,36 @@
 
 namespace platform {
 
+// One line of a profile file, without its line end, as the reader takes it.
+struct ProfileLine
+{
+    enum class Kind { Blank, Section, Comment, Key };
+    Kind kind = Kind::Blank;
+    // The section or key name, without the blanks around it.
+    QStringView name;
+    // Key only: the value as read, without the blanks around it and one pair of quotation
+    // marks, not yet cut to ProfileFile::MaxValueLength. It points into the line, so that a
+    // writer knows where it lies: an empty value lies right after the "=", and the value of a
+    // key without "=" right after the key's name.
+    QStringView value;
+    bool hasEquals = false;
+    bool quoted = false; // the value was enclosed in a pair of quotation marks
+};
+ProfileLine parseProfileLine(QStringView line);
+
+// Whether two section or key names are the same name to the reader.
+bool sameProfileName(QStringView a, QStringView b);
+
+// The bytes of a profile file, read with the reader's limits. A folder, pipe or device is
+// NotAFile, and is never opened for reading in a way that could block.
+struct ProfileBytes
+{
+    enum class Status { Missing, NotAFile, Unreadable, TooBig, Read };
+    Status status = Status::Missing;
+    QByteArray bytes; // only when Read
+};
+ProfileBytes readProfileBytes(const QString& FileName);
+
 class ProfileFile
 {
 public:

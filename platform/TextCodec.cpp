@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -73,22 +74,68 @@ QByteArray toWindows1251(const QString& text)
     return bytes;
 }
 
-QString decodeTextFile(QByteArrayView bytes)
+TextFileEncoding detectTextFile(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        // The UTF-16 decoder takes the byte order from the mark and drops the mark.
-        QStringDecoder utf16(QStringDecoder::Utf16);
-        return utf16.decode(bytes);
+    using Kind = TextFileEncoding::Kind;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const bool second = bytes.sliced(3).startsWith("\xEF\xBB\xBF");
+        return { Kind::Utf8AfterMark, second ? 6 : 3, false };
     }
-    if (hasNonAscii(bytes)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
+    if (bytes.startsWith("\xFF\xFE"))
+        return { Kind::Utf16LE, 2, false };
+    if (bytes.startsWith("\xFE\xFF"))
+        return { Kind::Utf16BE, 2, false };
+    if (!hasNonAscii(bytes))
+        return { Kind::Windows1251, 0, true };
+    // Decoding happens when the result becomes a QString, and only then is an error seen.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return { utf8.hasError() ? Kind::Windows1251 : Kind::Utf8, 0, false };
+}
+
+QString decodeText(QByteArrayView bytes, TextFileEncoding::Kind kind)
+{
+    using Kind = TextFileEncoding::Kind;
+    // Decoders would drop a byte-order mark at the start of what they are given; one there is
+    // text here, since the file's own mark is already gone.
+    const auto keepMark = QStringConverter::Flag::ConvertInitialBom;
+    switch (kind) {
+    case Kind::Utf8:
+        return QStringDecoder(QStringConverter::Utf8, keepMark).decode(bytes);
+    case Kind::Utf8AfterMark:
+        return QStringDecoder(QStringConverter::Utf8, keepMark | QStringConverter::Flag::Stateless)
+            .decode(bytes);
+    case Kind::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE, keepMark).decode(bytes);
+    case Kind::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE, keepMark).decode(bytes);
+    case Kind::Windows1251:
+        break;
     }
     return fromWindows1251(bytes);
+}
+
+QByteArray encodeText(const QString& text, TextFileEncoding::Kind kind)
+{
+    using Kind = TextFileEncoding::Kind;
+    switch (kind) {
+    case Kind::Utf8:
+    case Kind::Utf8AfterMark:
+        return text.toUtf8();
+    case Kind::Utf16LE:
+        return QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case Kind::Utf16BE:
+        return QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    case Kind::Windows1251:
+        break;
+    }
+    return toWindows1251(text);
+}
+
+QString decodeTextFile(QByteArrayView bytes)
+{
+    const TextFileEncoding encoding = detectTextFile(bytes);
+    return decodeText(bytes.sliced(encoding.markSize), encoding.kind);
 }
 
 } // namespace platform

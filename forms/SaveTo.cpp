@@ -3,15 +3,13 @@
 #include "Application.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
+#include "SaveFile.h"
 #include "TextCodec.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace {
@@ -23,17 +21,6 @@ constexpr int kHorizontal = 1;
 QString dayField(const QString& text)
 {
     return text.size() < 2 ? QStringLiteral("  ") + text : u' ' + text;
-}
-
-// A file that nobody may write counts as one that cannot be created, whoever runs the
-// program: the save replaces files by renaming, which ignores the marking, and root could
-// open such a file for writing all the same.
-bool isReadOnlyFile(const QString& name)
-{
-    const QFileInfo info(name);
-    constexpr auto anyWrite
-        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.isFile() && !(info.permissions() & anyWrite);
 }
 
 } // namespace
@@ -158,22 +145,8 @@ void TSaveToForm::SaveCalendar()
     const QByteArray bytes = platform::toWindows1251(
         CalendarLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString fileName = SaveToDialog->selectedFiles().value(0);
-
-    // Written to a temporary file beside the target and renamed over it only once complete:
-    // a failure leaves the earlier file as it was and nothing half-written behind. A folder
-    // that refuses new files has no room for the temporary file; a file there that the user
-    // may write is then overwritten in place, as the user asked, without that guarantee (a
-    // missing folder or a new name there still cannot be created). Unbuffered, so that a full
-    // disk fails the write itself: a failure while a buffered save file is flushed on commit
-    // can go unseen, and an empty file then replaces the earlier one or is left in its place.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (fileName.isEmpty() || isReadOnlyFile(fileName)
-        || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw platform::Error(
-            QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::Error(QStringLiteral("Stream write error"));
+    if (const QString error = platform::SaveWholeFile(fileName, bytes); !error.isEmpty())
+        throw platform::Error(error);
 }
 
 void ShowSaveToForm()

@@ -4,11 +4,17 @@
 #include "StringR.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,12 +34,78 @@ private:
             return root->filePath(u"home/dalvorin/reddates.ini"_s);
         return root->filePath(place + u"/dalvorin/reddates.ini"_s); // system1, system2
     }
-    void make(const QString& place)
+    static QByteArray madeBytes(const QString& place)
+    {
+        return "[Май]\nRedDates=" + place.toUtf8() + '\n';
+    }
+    void make(const QString& place, const QByteArray& bytes = {})
     {
         QVERIFY(QDir().mkpath(QFileInfo(path(place)).path()));
         QFile file(path(place));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Май]\nRedDates=" + place.toUtf8() + '\n');
+        file.write(bytes.isEmpty() ? madeBytes(place) : bytes);
+    }
+    static QByteArray contents(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static int mode(const QString& name)
+    {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(name).constData(), &info) == 0 ? info.st_mode : 0;
+    }
+    static bool setMode(const QString& name, int mode)
+    {
+        return ::chmod(QFile::encodeName(name).constData(), static_cast<mode_t>(mode)) == 0;
+    }
+    QString relative(const QString& name) const
+    {
+        return QDir(root->path()).relativeFilePath(name);
+    }
+    // Every entry under the temporary folder, with its kind, permissions and bytes: a failed
+    // write must leave all of it as it was, and no temporary file behind.
+    QStringList tree() const
+    {
+        QStringList entries;
+        QDirIterator it(root->path(),
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            const int m = mode(name);
+            QString entry = relative(name) + u' ' + QString::number(m & 07777, 8);
+            if (S_ISDIR(m))
+                entry += u" folder"_s;
+            else if (S_ISFIFO(m))
+                entry += u" pipe"_s;
+            else if (QFile file(name); S_ISREG(m) && file.open(QIODevice::ReadOnly))
+                entry += u' '
+                    + QString::fromLatin1(
+                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                            .toHex());
+            else
+                entry += u" unreadable"_s;
+            entries.append(entry);
+        }
+        entries.sort();
+        return entries;
+    }
+    // The files (anything but a folder) under the temporary folder.
+    QStringList files() const
+    {
+        QStringList names;
+        QDirIterator it(
+            root->path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names.append(relative(it.next()));
+        names.sort();
+        return names;
+    }
+    // Day 9 of May marked blue, as the day's menu in the window asks for it.
+    QString markNinthBlue() const
+    {
+        return WriteDayMark(candidates(), UserMarksFile(), u"Май"_s, 9, TDayMark::Blue);
     }
     // The file a redraw would read.
     static QString chosen(const QStringList& places)
@@ -51,12 +123,19 @@ private:
 
 private slots:
     void init();
-    void cleanup() { root.reset(); }
+    void cleanup();
     void candidatesInOrder();
     void firstExistingWins_data();
     void firstExistingWins();
     void fileMadeWhileRunningIsFoundNext();
     void unreadableFileIsStillTheMarksFile();
+    void writesTheFileTheWindowReads_data();
+    void writesTheFileTheWindowReads();
+    void failuresLeaveTheFileAlone_data();
+    void failuresLeaveTheFileAlone();
+    void changedFileKeepsItsPermissions_data();
+    void changedFileKeepsItsPermissions();
+    void fullDisk();
 };
 
 void TestMarksFile::init()
@@ -68,6 +147,16 @@ void TestMarksFile::init()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root->filePath(u"home"_s)));
     qputenv("XDG_CONFIG_DIRS",
         QFile::encodeName(root->filePath(u"system1"_s) + u':' + root->filePath(u"system2"_s)));
+}
+
+void TestMarksFile::cleanup()
+{
+    // A folder left without write permission would keep its files from being removed.
+    QDirIterator it(root->path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        setMode(it.next(), 0700);
+    root.reset();
 }
 
 void TestMarksFile::candidatesInOrder()
@@ -136,6 +225,172 @@ void TestMarksFile::unreadableFileIsStillTheMarksFile()
     if (QFile file(path(u"beside"_s)); file.open(QIODevice::ReadOnly))
         QSKIP("the file stays readable to this user (root)");
     QCOMPARE(marksFrom(), QString());
+}
+
+void TestMarksFile::writesTheFileTheWindowReads_data()
+{
+    QTest::addColumn<QStringList>("existing"); // places holding a file made by make()
+    QTest::addColumn<bool>("readOnlyProgramFolder");
+    QTest::addColumn<QString>("written"); // the place whose file is written
+    QTest::addColumn<QByteArray>("after"); // its bytes then
+    const QStringList all { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s };
+    const QStringList besideOnly { u"beside"_s }, userOnly { u"user"_s },
+        systemOnly { u"system1"_s };
+    const QByteArray besideMarked = "[Май]\nRedDates=beside\nBlueDates=9\n";
+    const QByteArray userMarked = "[Май]\nRedDates=user\nBlueDates=9\n";
+    const QByteArray systemMarked = "[Май]\nRedDates=system1\nBlueDates=9\n";
+    QTest::newRow("beside only: changed in place")
+        << besideOnly << false << u"beside"_s << besideMarked;
+    QTest::newRow("all: the one beside changed, no other")
+        << all << false << u"beside"_s << besideMarked;
+    QTest::newRow("user's only: changed in place") << userOnly << false << u"user"_s << userMarked;
+    QTest::newRow("user's and system's: the user's changed")
+        << all.mid(1) << false << u"user"_s << userMarked;
+    QTest::newRow("system's only: copied beside the program")
+        << systemOnly << false << u"beside"_s << systemMarked;
+    QTest::newRow("system's only, program folder read-only: copied to the user's")
+        << systemOnly << true << u"user"_s << systemMarked;
+    QTest::newRow("no file anywhere: new one beside the program")
+        << QStringList() << false << u"beside"_s << QByteArray("[Май]\r\nBlueDates=9\r\n");
+}
+
+void TestMarksFile::writesTheFileTheWindowReads()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, readOnlyProgramFolder);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, after);
+    if (readOnlyProgramFolder && geteuid() == 0)
+        QSKIP("root may create files in a folder without write permission, so the program "
+              "folder never refuses the new file; the row needs a normal user");
+    for (const QString& place : existing)
+        make(place);
+    if (readOnlyProgramFolder)
+        QVERIFY(setMode(root->filePath(u"program"_s), 0555));
+
+    QCOMPARE(markNinthBlue(), QString());
+    for (const QString& place : { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s }) {
+        const QByteArray expected = place == written ? after
+            : existing.contains(place)               ? madeBytes(place)
+                                                     : QByteArray();
+        QCOMPARE(contents(path(place)), expected);
+    }
+    QStringList expectedFiles { relative(path(written)) };
+    for (const QString& place : existing)
+        expectedFiles.append(relative(path(place)));
+    expectedFiles.removeDuplicates();
+    expectedFiles.sort();
+    QCOMPARE(files(), expectedFiles);
+    // The window now shows the day in the colour chosen.
+    QString chosenNow;
+    const TIniFile marks = ReadMarksFile(candidates(), &chosenNow);
+    QCOMPARE(chosenNow, path(written));
+    QCOMPARE(ReadIniValue(marks, u"май"_s, u"BlueDates"_s), u"9"_s);
+}
+
+void TestMarksFile::failuresLeaveTheFileAlone_data()
+{
+    QTest::addColumn<QStringList>("others"); // places holding a file made by make()
+    QTest::addColumn<QString>("place"); // where the file that fails lies
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message"); // followed by the file's name
+    // A system file that the lookup must not reach: copied beside the program it would
+    // replace the file there.
+    const QStringList system { u"system1"_s };
+    QTest::newRow("read-only file beside the program")
+        << system << u"beside"_s << u"read-only"_s << u"Cannot create file "_s;
+    QTest::newRow("read-only file of the user's")
+        << system << u"user"_s << u"read-only"_s << u"Cannot create file "_s;
+    QTest::newRow("folder beside the program, no other file")
+        << QStringList() << u"beside"_s << u"folder"_s << u"Cannot create file "_s;
+    QTest::newRow("pipe beside the program, no other file")
+        << QStringList() << u"beside"_s << u"pipe"_s << u"Cannot create file "_s;
+    QTest::newRow("unreadable file of the user's")
+        << system << u"user"_s << u"unreadable"_s << u"Cannot open file "_s;
+    QTest::newRow("file one byte over 1 MiB beside the program")
+        << system << u"beside"_s << u"too big"_s << u"Cannot open file "_s;
+}
+
+void TestMarksFile::failuresLeaveTheFileAlone()
+{
+    QFETCH(QStringList, others);
+    QFETCH(QString, place);
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    if (what == u"unreadable" && geteuid() == 0)
+        QSKIP("root reads a file without read permission; the row needs a normal user");
+    for (const QString& other : others)
+        make(other);
+    const QString name = path(place);
+    QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+    if (what == u"folder") {
+        QVERIFY(QDir().mkdir(name));
+    } else if (what == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
+    } else if (what == u"too big") {
+        QByteArray bytes = madeBytes(place) + ';';
+        bytes += QByteArray(1024 * 1024 + 1 - bytes.size(), 'x');
+        make(place, bytes);
+    } else {
+        make(place);
+        QVERIFY(setMode(name, what == u"read-only" ? 0444 : 0));
+    }
+    const QStringList before = tree();
+
+    // A pipe opened the wrong way blocks the call for good: the test's watchdog then fails it.
+    QCOMPARE(markNinthBlue(), message + QDir::toNativeSeparators(name));
+    QCOMPARE(tree(), before);
+}
+
+void TestMarksFile::changedFileKeepsItsPermissions_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    // A normal user cannot make the temporary file there: the file is written in place.
+    QTest::newRow("0640 file in a read-only folder") << 0555 << 0640;
+    QTest::newRow("0600 file in a normal folder") << 0755 << 0600;
+}
+
+void TestMarksFile::changedFileKeepsItsPermissions()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    const QString name = path(u"beside"_s);
+    make(u"beside"_s);
+    QVERIFY(setMode(name, fileMode));
+    QVERIFY(setMode(root->filePath(u"program"_s), folderMode));
+
+    QCOMPARE(markNinthBlue(), QString());
+    QCOMPARE(contents(name), QByteArray("[Май]\nRedDates=beside\nBlueDates=9\n"));
+    QCOMPARE(files(), QStringList { relative(name) });
+    QCOMPARE(QString::number(mode(name) & 07777, 8), QString::number(fileMode, 8));
+}
+
+void TestMarksFile::fullDisk()
+{
+    // The program's folder is a 64 KiB tmpfs filled to the last byte; mounting needs root.
+    const QString folder = root->filePath(u"program"_s);
+    QProcess mount;
+    mount.start(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, folder });
+    if (!mount.waitForFinished() || mount.exitCode() != 0)
+        QSKIP("cannot mount a small tmpfs here (needs root); the full-disk case is not run");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { folder }); });
+
+    make(u"beside"_s);
+    QFile filler(root->filePath(u"program/filler"_s));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size()) { }
+    filler.close();
+    const QStringList before = tree();
+
+    QCOMPARE(markNinthBlue(), u"Stream write error"_s);
+    QCOMPARE(tree(), before);
+
+    // Room again: the same change now goes through.
+    QVERIFY(QFile::remove(filler.fileName()));
+    QCOMPARE(markNinthBlue(), QString());
+    QCOMPARE(contents(path(u"beside"_s)), QByteArray("[Май]\nRedDates=beside\nBlueDates=9\n"));
 }
 
 QTEST_GUILESS_MAIN(TestMarksFile)

@@ -5,6 +5,7 @@
 // never merged, so a user's copy replaces the system's marks instead of adding to them.
 #pragma once
 
+#include "MarksEdit.h"
 #include "StringR.h"
 
 #include <QString>
@@ -28,3 +29,19 @@ QStringList ConfiguredMarksFiles();
 // to another file. One open per name tried and no other look at the names, so that it can
 // run at every redraw. Never throws.
 TIniFile ReadMarksFile(const QStringList& Candidates, QString* Chosen = nullptr) noexcept;
+
+// The user's marks file, the first of ConfiguredMarksFiles() when the user's configuration
+// folder is known; empty otherwise.
+QString UserMarksFile();
+
+// Marks Day of Section as Mark (TDayMark::None removes the mark) in the marks file that the
+// window reads: the first of Candidates that ReadMarksFile would choose, read again now. The
+// file beside the program (Candidates[0]) and the user's own (UserFile) are changed in place.
+// When there is none yet, or the one found is the system's, a new file is made, starting as a
+// copy of the system's so that its marks stay: beside the program when its folder lets the
+// user create files, else UserFile, with its folder. The file is replaced whole through a
+// temporary file (platform/SaveFile.h) and keeps its permissions; a file the reader cannot use
+// (a folder, a pipe, too big, unreadable) is never written. Returns the message for the error
+// box, or an empty string on success or when the file already says what was asked.
+QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
+    const QString& Section, int Day, TDayMark Mark);

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "DayMenu.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
 #include "MarksFile.h"
@@ -19,11 +20,7 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
-const QColor kLime(0x00, 0xFF, 0x00);
-const QColor kAqua(0x00, 0xFF, 0xFF);
-const QColor kFuchsia(0xFF, 0x00, 0xFF);
+const QColor kRed = DayMarkColor(TDayMark::Red); // Sunday's colour as well
 
 // The repeated digit sum of a string of decimal digits.
 std::int32_t digitRoot(QString digits)
@@ -100,6 +97,7 @@ void TMainForm::FormCreate(int year, int month, int day)
     // again at every redraw.
     configuredMarksFiles_ = MarksFileCandidates(AppPath);
     MarksFileName = configuredMarksFiles_.takeFirst();
+    userMarksFile_ = UserMarksFile();
     for (std::size_t i = 0; i < DayNumbers.size(); ++i) {
         DayNumbers[i] = static_cast<std::uint8_t>(i + 1);
         dayTexts_[i] = QString::number(DayNumbers[i]);
@@ -134,6 +132,12 @@ void TMainForm::CreateDayCells()
             cell->setReadOnly(true);
             if (c == 6)
                 setTextColor(cell, kRed);
+            // The marks menu replaces the edit box's own one.
+            cell->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(cell, &QWidget::customContextMenuRequested, this,
+                platform::Guarded([this, cell](const QPoint& at) {
+                    DayCellMenu(cell, cell->mapToGlobal(at));
+                }));
             cell->installEventFilter(this);
             setTabOrder(previous, cell);
             previous = cell;
@@ -192,8 +196,10 @@ TMainForm::GridPicture TMainForm::EmptyGrid() const
 {
     GridPicture picture;
     const QColor windowText = QApplication::palette(DayEdits[0][0]).color(QPalette::Text);
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < 7; ++c) {
         picture.color[c].fill(c == 6 ? kRed : windowText);
+        picture.mark[c].fill(TDayMark::None);
+    }
     return picture;
 }
 
@@ -209,6 +215,7 @@ void TMainForm::ShowGrid(const GridPicture& picture)
             setTextColor(cell, picture.color[c][r]);
         }
     }
+    shownMarks_ = picture.mark;
 }
 
 void TMainForm::ClearMonth()
@@ -286,9 +293,10 @@ void TMainForm::ComboMonthChange()
         // that read; a missing or broken file reads as no marks.
         const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
 
-        auto MarkDates = [&](bool FillNumbers, const QString& KeyName, const QColor& Color) {
+        auto MarkDates = [&](bool FillNumbers, TDayMark Mark) {
             MarkedDays.clear();
-            SplitString(ReadIniValue(marks, section, KeyName), u',', &MarkedDays);
+            SplitString(ReadIniValue(marks, section, MarkKeys[static_cast<std::size_t>(Mark)]),
+                u',', &MarkedDays);
             // The days the list names: an item names a day when it is exactly the text of
             // that day's cell (digits have no letter case, so plain equality is the case-blind
             // comparison). The list is looked through once, not once per day.
@@ -301,19 +309,22 @@ void TMainForm::ComboMonthChange()
             }
             if (!FillNumbers && named == 0)
                 return;
+            const QColor color = DayMarkColor(Mark);
             for (int i = 0; i < month.DaysCount; ++i) {
                 const int p = i + f;
                 if (FillNumbers)
                     grid.text[p % 7][p / 7] = dayTexts_[static_cast<std::size_t>(i)];
-                if (named & (1U << (i + 1)))
-                    grid.color[p % 7][p / 7] = Color;
+                if (named & (1U << (i + 1))) {
+                    grid.color[p % 7][p / 7] = color;
+                    grid.mark[p % 7][p / 7] = Mark;
+                }
             }
         };
-        MarkDates(true, QStringLiteral("RedDates"), kRed);
-        MarkDates(false, QStringLiteral("BlueDates"), kBlue);
-        MarkDates(false, QStringLiteral("LimeDates"), kLime);
-        MarkDates(false, QStringLiteral("AquaDates"), kAqua);
-        MarkDates(false, QStringLiteral("FuchsiaDates"), kFuchsia);
+        MarkDates(true, TDayMark::Red);
+        MarkDates(false, TDayMark::Blue);
+        MarkDates(false, TDayMark::Lime);
+        MarkDates(false, TDayMark::Aqua);
+        MarkDates(false, TDayMark::Fuchsia);
     }
     ShowGrid(grid);
 }
@@ -346,6 +357,31 @@ void TMainForm::DayCellEnter(QLineEdit* Sender)
     const QString text = Sender->text();
     if (!text.isEmpty() && text.front() != u' ')
         CurrentDay = static_cast<std::uint8_t>(text.toUInt());
+}
+
+void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
+{
+    const QString day = Cell->text();
+    if (day.isEmpty())
+        return;
+    TDayMark shown = TDayMark::None;
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            if (DayEdits[c][r] == Cell)
+                shown = shownMarks_[c][r];
+        }
+    }
+    const std::optional<TDayMark> choice = ChooseDayMark(this, shown, Position);
+    if (!choice)
+        return;
+    // As a click on the cell would: the day becomes the selected one.
+    Cell->setFocus(Qt::OtherFocusReason);
+    DayCellEnter(Cell);
+    const QString error = WriteDayMark(QStringList { MarksFileName } + configuredMarksFiles_,
+        userMarksFile_, ComboMonth->currentText(), static_cast<int>(day.toUInt()), *choice);
+    if (!error.isEmpty())
+        throw platform::Error(error);
+    ComboMonthChange();
 }
 
 void TMainForm::FormActivate()
@@ -426,6 +462,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             break;
         default:
             break;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        // The keys that open a context menu, as on Windows; Qt gives only the Menu key one, and
+        // only on some platforms.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (auto* cell = qobject_cast<QLineEdit*>(watched);
+            menuKey && cell && cell->parent() == gBoxDays) {
+            const QPoint centre = cell->rect().center();
+            platform::Guarded([this, cell, centre] { DayCellMenu(cell, cell->mapToGlobal(centre)); })();
+            return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
         // Only a real move of the focus to a cell selects its day: the focus coming back with

@@ -6,10 +6,14 @@
 //   lists for the month. The export dialog and the date number read what the grid shows.
 // The marks file is looked up afresh at every redraw, as it is read: the first that exists of
 // MarksFileName (beside the program), the user's and the system's (util/MarksFile.h).
+// A right-click on a day cell, or the Menu key or Shift+F10 on a focused one, offers the mark
+// colours (DayMenu.h); the choice is written into the marks file (util/MarksFile.h) and the
+// grid redrawn from it.
 // Cells are addressed [column = weekday 0..6][row = week 0..5]; day i (from 0) of a month whose
 // 1st falls on weekday f sits at p = i + f: column p mod 7, row p div 7.
 #pragma once
 
+#include "MarksEdit.h"
 #include "UpDown.h"
 #include "calendar_year.h"
 #include "ui_Main.h"
@@ -86,6 +90,8 @@ private:
     {
         std::array<std::array<QString, 6>, 7> text;
         std::array<std::array<QColor, 6>, 7> color;
+        // The mark whose colour the day shows, after all five passes.
+        std::array<std::array<TDayMark, 6>, 7> mark;
     };
     // The empty grid: no numbers, Sunday red, every other day in the window-text colour.
     GridPicture EmptyGrid() const;
@@ -102,6 +108,8 @@ private:
     void edYearKeyDown(int Key);
     void edYearKeyUp(int Key);
     void DayCellEnter(QLineEdit* Sender);
+    // The marks menu of a day cell at Position (global); an empty cell has none.
+    void DayCellMenu(QLineEdit* Cell, const QPoint& Position);
     void CreateDayCells();
     int MonthIndex() const;
 
@@ -109,6 +117,8 @@ private:
     std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
     QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
+    QString userMarksFile_; // the user's own, where new marks go when beside the program cannot
+    std::array<std::array<TDayMark, 6>, 7> shownMarks_ {}; // the marks the grid shows
 };
 
 // The one main window, set by the program entry; the export dialog reads the grid through it.

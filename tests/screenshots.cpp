@@ -1,7 +1,8 @@
 // Saves pictures of Dalvorin's windows for the documentation:
 //   xvfb-run -a build/dev/tests/screenshots docs
 // The main window opens on a fixed day with a marks file beside the program, so every picture
-// shows the same month, Sunday column and marks; the two dialogs are opened by their buttons.
+// shows the same month, Sunday column and marks; the two dialogs are opened by their buttons,
+// the marks menu of a day by the Menu key.
 #include "About.h"
 #include "Application.h"
 #include "Main.h"
@@ -10,7 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +29,30 @@ template <typename Dialog> void grabDialog(QPushButton* button, const QString& p
         dialog->reject();
     });
     button->click();
+}
+
+// Opens the marks menu of a day cell by the Menu key and saves a picture of the window with the
+// menu over it, as the screen shows them.
+void grabDayMenu(TMainForm& window, QLineEdit* cell, const QString& path)
+{
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer.stop();
+        QTest::qWait(200);
+        QTest::keyClick(menu, Qt::Key_Down); // the first colour highlighted, as under the mouse
+        QTest::qWait(100);
+        const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(-4, -4, 4, 4);
+        saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(path)
+            && saved;
+        menu->close();
+    });
+    timer.start(10);
+    cell->setFocus();
+    QTest::keyClick(cell, Qt::Key_Menu);
 }
 
 } // namespace
@@ -54,6 +82,7 @@ int main(int argc, char* argv[])
     saved = window.grab().save(outDir.filePath(QStringLiteral("main-window.png")));
     grabDialog<TSaveToForm>(window.btnSaveTo, outDir.filePath(QStringLiteral("export-dialog.png")));
     grabDialog<TFormAbout>(window.btnAbout, outDir.filePath(QStringLiteral("about-box.png")));
+    grabDayMenu(window, window.DayEdits[3][4], outDir.filePath(QStringLiteral("day-menu.png")));
 
     MainForm = nullptr;
     if (madeMarks)

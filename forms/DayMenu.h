@@ -1,0 +1,19 @@
+// The context menu of a day cell: the five mark colours, each with a swatch of its colour and
+// the day's present mark checked, then "Снять отметку".
+#pragma once
+
+#include "MarksEdit.h"
+
+#include <QColor>
+#include <QPoint>
+#include <optional>
+
+class QWidget;
+
+// The text colour of a day marked so; TDayMark::None has none.
+QColor DayMarkColor(TDayMark Mark);
+
+// Shows the menu at Position (global) for a day whose mark is Current and waits for the
+// choice: a colour, TDayMark::None for "Снять отметку", or nothing when the menu is closed
+// without one.
+std::optional<TDayMark> ChooseDayMark(QWidget* Parent, TDayMark Current, const QPoint& Position);

@@ -235,7 +235,12 @@ QString ProfileFile::value(QStringView Section, QStringView Key, const QString& 
     QString found = DefaultValue;
 
     forEachLine(text_, [&](QStringView rawLine) {
-        const ProfileLine line = parseProfileLine(rawLine);
+        // Only the first character of a line outside the section matters: the lines of the
+        // other sections are passed over without being taken apart, at every redraw.
+        const QStringView trimmed = trimmedBlanks(rawLine);
+        if (trimmed.isEmpty() || (where != Where::InSection && !trimmed.startsWith(u'[')))
+            return true;
+        const ProfileLine line = parseProfileLine(trimmed);
         switch (line.kind) {
         case ProfileLine::Kind::Blank:
         case ProfileLine::Kind::Comment:
@@ -249,7 +254,7 @@ QString ProfileFile::value(QStringView Section, QStringView Key, const QString& 
         case ProfileLine::Kind::Key:
             break;
         }
-        if (where != Where::InSection || !sameName(line.name, Key))
+        if (!sameName(line.name, Key))
             return true;
         found = line.value.left(MaxValueLength).toString();
         return false;

@@ -94,7 +94,9 @@ void TestMarksEdit::fixtures_data()
     add("utf16be-bom-lf-missing-section-appended", u"Сентябрь"_s, 1, TDayMark::Aqua);
     add("cr-only-missing-section-appended", u"Декабрь"_s, 31, TDayMark::Red);
     add("cr-only-add-to-list", u"Ноябрь"_s, 8, TDayMark::Blue);
-    add("mixed-line-ends-new-key-uses-first", u"Май"_s, 2, TDayMark::Blue);
+    add("mixed-line-ends-new-key-ends-as-its-neighbour", u"Май"_s, 2, TDayMark::Blue);
+    add("lone-cr-last-line-new-section-ends-in-cr", u"Июнь"_s, 5, TDayMark::Red);
+    add("utf8-cut-short-character-stays-last", u"Май"_s, 5, TDayMark::Red);
     add("empty-file", u"Январь"_s, 1, TDayMark::Red);
     add("ascii-file-gains-utf8-section", u"Январь"_s, 1, TDayMark::Red);
     // Which line is the key, by the reader's rules.

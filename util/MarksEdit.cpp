@@ -47,7 +47,7 @@ struct Layout
     TextFileEncoding::Kind newTextKind; // the encoding of text added to the file
     std::vector<Line> lines;
     qsizetype textEnd = 0; // past the last whole code unit; an odd byte of UTF-16 may follow
-    QByteArray lineEnd; // the file's first line end, else CR LF
+    QByteArray lineEnd; // the file's first line end, else CR LF: for lines after no other
 };
 
 char16_t unitAt(QByteArrayView bytes, qsizetype at, TextFileEncoding::Kind kind)
@@ -61,6 +61,19 @@ char16_t unitAt(QByteArrayView bytes, qsizetype at, TextFileEncoding::Kind kind)
     default:
         return byte(at);
     }
+}
+
+// How many bytes at the end of valid UTF-8 begin a character they do not finish.
+qsizetype unfinishedUtf8(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: the character began further back
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
 }
 
 QByteArray encoded(const QString& text, TextFileEncoding::Kind kind)
@@ -82,7 +95,10 @@ Layout layOut(QByteArrayView file)
     layout.newTextKind = layout.encoding.asciiOnly ? TextFileEncoding::Kind::Utf8 : kind;
     const int unit = layout.encoding.unitSize();
     const qsizetype start = layout.encoding.markSize;
-    layout.textEnd = start + (file.size() - start) / unit * unit;
+    // Bytes at the end that the reader drops stay last, after any new text: an odd byte of
+    // UTF-16, or a UTF-8 character cut short in a file without a byte-order mark.
+    layout.textEnd = start + (file.size() - start) / unit * unit
+        - (kind == TextFileEncoding::Kind::Utf8 ? unfinishedUtf8(file) : 0);
 
     QString whole;
     qsizetype at = start;
@@ -99,7 +115,7 @@ Layout layOut(QByteArrayView file)
                 at += unit;
         }
         line.end = at;
-        // An odd byte at the end of UTF-16 text belongs to the last line's text, as it does
+        // Bytes at the end that the reader drops belong to the last line's text, as they do
         // when the reader decodes the whole file.
         const qsizetype decodedEnd = line.end == layout.textEnd && !line.hasLineEnd()
             ? file.size()
@@ -283,6 +299,31 @@ Splice valueSplice(QByteArrayView file, const Layout& layout, std::size_t lineIn
     return { begin, end, bytes, 0 };
 }
 
+// The splice that puts new lines (given without line ends) after line `after`, or at the start
+// of the text. They end as that line does, so that no line end of theirs runs into one of the
+// file's: a lone CR before a lone LF would read as one line end where there were two. After a
+// last line without a line end they go before a line end of their own instead, and the file
+// goes on ending without one.
+Splice linesAfter(QByteArrayView file, const Layout& layout, std::optional<std::size_t> after,
+    const std::vector<QByteArray>& lines)
+{
+    const auto joined = [&lines](const QByteArray& lineEnd) {
+        QByteArray bytes;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            bytes += (i > 0 ? lineEnd : QByteArray()) + lines[i];
+        return bytes;
+    };
+    if (!after) {
+        const qsizetype at = layout.lines.empty() ? layout.textEnd : layout.lines.front().begin;
+        return { at, at, joined(layout.lineEnd) + layout.lineEnd, 1 };
+    }
+    const Line& line = layout.lines[*after];
+    if (!line.hasLineEnd())
+        return { line.end, line.end, layout.lineEnd + joined(layout.lineEnd), 1 };
+    const QByteArray lineEnd = file.sliced(line.contentEnd, line.end - line.contentEnd).toByteArray();
+    return { line.end, line.end, joined(lineEnd) + lineEnd, 1 };
+}
+
 } // namespace
 
 TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMark Mark)
@@ -294,7 +335,6 @@ TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMar
         const QString day = QString::number(Day);
         const ProfileFile before = ProfileFile::fromBytes(File);
         const auto newKind = layout.newTextKind;
-        const auto lineEnd = layout.lineEnd;
 
         std::vector<Splice> splices;
         std::array<QString, 5> expected;
@@ -320,16 +360,11 @@ TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMar
                 splices.push_back(valueSplice(File, layout, *section.keyLine[k], *list, day, chosen));
             } else if (section.header) {
                 // A missing key goes after the last key of its section.
-                const Line& last = layout.lines[section.lastEntry];
-                const QByteArray text = encoded(MarkKeys[k] + u'=' + *list, newKind);
-                splices.push_back({ last.end, last.end,
-                    last.hasLineEnd() ? text + lineEnd : lineEnd + text, 1 });
+                splices.push_back(linesAfter(File, layout, section.lastEntry,
+                    { encoded(MarkKeys[k] + u'=' + *list, newKind) }));
             } else {
                 // A missing section goes at the end of the file, before a last line that only
                 // holds the end-of-file mark of DOS editors, with a blank line before it.
-                const QByteArray header = encoded(u'[' + Section + u']', newKind);
-                const QByteArray text
-                    = header + lineEnd + encoded(MarkKeys[k] + u'=' + *list, newKind);
                 std::size_t next = layout.lines.size();
                 if (next > 0) {
                     const QString& lastText = layout.lines[next - 1].text;
@@ -337,20 +372,15 @@ TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMar
                         && platform::parseProfileLine(lastText).kind == ProfileLine::Kind::Blank)
                         --next;
                 }
-                const bool blankBefore = next > 0
-                    && platform::parseProfileLine(layout.lines[next - 1].text).kind
-                        != ProfileLine::Kind::Blank;
-                const QByteArray gap = blankBefore ? lineEnd : QByteArray();
-                if (next < layout.lines.size()) {
-                    const qsizetype at = layout.lines[next].begin;
-                    splices.push_back({ at, at, gap + text + lineEnd, 1 });
-                } else if (next == 0) {
-                    splices.push_back({ layout.textEnd, layout.textEnd, text + lineEnd, 1 });
-                } else if (layout.lines.back().hasLineEnd()) {
-                    splices.push_back({ layout.textEnd, layout.textEnd, gap + text + lineEnd, 1 });
+                std::vector<QByteArray> lines { encoded(u'[' + Section + u']', newKind),
+                    encoded(MarkKeys[k] + u'=' + *list, newKind) };
+                if (next == 0) {
+                    splices.push_back(linesAfter(File, layout, std::nullopt, lines));
                 } else {
-                    // The file ends without a line end, and so it goes on doing.
-                    splices.push_back({ layout.textEnd, layout.textEnd, lineEnd + gap + text, 1 });
+                    if (platform::parseProfileLine(layout.lines[next - 1].text).kind
+                        != ProfileLine::Kind::Blank)
+                        lines.insert(lines.begin(), QByteArray());
+                    splices.push_back(linesAfter(File, layout, next - 1, lines));
                 }
             }
             expected[k] = *list;

@@ -16,8 +16,9 @@ namespace platform {
 // - "Stream write error" when writing or renaming fails, the disk being full for instance; the
 //   earlier file is then left as it was.
 // A folder that refuses new files has no room for the temporary file; a file there that the
-// user may write is then overwritten in place, as the user asked, without that guarantee. The
-// file keeps its permissions.
+// user may write is then overwritten in place, as the user asked. Room for the new text is set
+// aside first, so that a full disk still leaves the file as it was; only an I/O error while
+// writing could leave it part-written there. The file keeps its permissions.
 QString SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 
 } // namespace platform

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +109,33 @@ private:
     {
         return WriteDayMark(candidates(), UserMarksFile(), u"Май"_s, 9, TDayMark::Blue);
     }
+    // The same, by a child process that runs as User, as a user who is not root would; the
+    // message comes back through a pipe.
+    QString markNinthBlueAs(const passwd& User) const
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return u"<no pipe>"_s;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            if (::setgid(User.pw_gid) != 0 || ::setuid(User.pw_uid) != 0)
+                ::_exit(2);
+            const QByteArray message = markNinthBlue().toUtf8();
+            ::_exit(::write(fds[1], message.constData(), message.size()) == message.size() ? 0 : 3);
+        }
+        ::close(fds[1]);
+        QByteArray message; // read to the end: the pipe ends when the child does
+        char buffer[256];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, n);
+        ::close(fds[0]);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)
+            || WEXITSTATUS(status) != 0)
+            return u"<the child failed>"_s;
+        return QString::fromUtf8(message);
+    }
     // The file a redraw would read.
     static QString chosen(const QStringList& places)
     {
@@ -135,6 +164,7 @@ private slots:
     void failuresLeaveTheFileAlone();
     void changedFileKeepsItsPermissions_data();
     void changedFileKeepsItsPermissions();
+    void fullDisk_data();
     void fullDisk();
 };
 
@@ -366,31 +396,61 @@ void TestMarksFile::changedFileKeepsItsPermissions()
     QCOMPARE(QString::number(mode(name) & 07777, 8), QString::number(fileMode, 8));
 }
 
+void TestMarksFile::fullDisk_data()
+{
+    QTest::addColumn<bool>("folderRefusesNewFiles");
+    QTest::newRow("through a temporary file") << false;
+    // The file is then overwritten where it stands, which must not begin before the room is
+    // there.
+    QTest::newRow("folder refusing new files") << true;
+}
+
 void TestMarksFile::fullDisk()
 {
+    QFETCH(bool, folderRefusesNewFiles);
+    const passwd* nobody = getpwnam("nobody");
+    if (folderRefusesNewFiles && (geteuid() != 0 || !nobody))
+        QSKIP("needs root, to mount, and the user nobody, whom the folder refuses");
     // The program's folder is a 64 KiB tmpfs filled to the last byte; mounting needs root.
     const QString folder = root->filePath(u"program"_s);
     QProcess mount;
-    mount.start(u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, folder });
+    mount.start(
+        u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k,mode=0755"_s, u"tmpfs"_s, folder });
     if (!mount.waitForFinished() || mount.exitCode() != 0)
         QSKIP("cannot mount a small tmpfs here (needs root); the full-disk case is not run");
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { folder }); });
 
-    make(u"beside"_s);
+    // A file of exactly one page of the file system, so that what the change adds needs a new
+    // one, owned by the user in a folder of root's.
+    // The change goes in before the end, so that a file written only in part differs from
+    // the old one.
+    const QByteArray june = "[Июнь]\nRedDates=" + QByteArray(4055, '1') + "\n";
+    make(u"beside"_s, "[Май]\nRedDates=1\n" + june);
+    QCOMPARE(QFileInfo(path(u"beside"_s)).size(), 4096);
+    if (folderRefusesNewFiles) {
+        QVERIFY(setMode(root->path(), 0755));
+        QCOMPARE(::chown(QFile::encodeName(path(u"beside"_s)).constData(), nobody->pw_uid,
+                     nobody->pw_gid),
+            0);
+    }
     QFile filler(root->filePath(u"program/filler"_s));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(1024, 'x');
     while (filler.write(block) == block.size()) { }
+    while (filler.write(block.first(1)) == 1) { }
     filler.close();
     const QStringList before = tree();
 
-    QCOMPARE(markNinthBlue(), u"Stream write error"_s);
+    const auto mark
+        = [&] { return folderRefusesNewFiles ? markNinthBlueAs(*nobody) : markNinthBlue(); };
+    QCOMPARE(mark(), u"Stream write error"_s);
     QCOMPARE(tree(), before);
 
     // Room again: the same change now goes through.
     QVERIFY(QFile::remove(filler.fileName()));
-    QCOMPARE(markNinthBlue(), QString());
-    QCOMPARE(contents(path(u"beside"_s)), QByteArray("[Май]\nRedDates=beside\nBlueDates=9\n"));
+    QCOMPARE(mark(), QString());
+    QCOMPARE(contents(path(u"beside"_s)), "[Май]\nRedDates=1\nBlueDates=9\n" + june);
+    QCOMPARE(files(), QStringList { u"program/reddates.ini"_s });
 }
 
 QTEST_GUILESS_MAIN(TestMarksFile)

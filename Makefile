@@ -36,6 +36,6 @@ package: bootstrap
 clean:
 	rm -rf build
 
-# Fuzzes the marks-file reader for ten minutes (scripts/fuzz.sh; clang and libFuzzer).
+# Fuzzes the marks-file reader and the marking of a day for ten minutes (scripts/fuzz.sh; clang and libFuzzer).
 fuzz:
 	@scripts/fuzz.sh 600

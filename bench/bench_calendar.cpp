@@ -1,7 +1,9 @@
 // Laying out one year: the constant-time day spans against the year-by-year summation they
-// replace (kept here only as the baseline to measure against).
+// replace (kept here only as the baseline to measure against); and one date turned into the other
+// reckoning.
 //
 //   build/release/bench/bench_calendar --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include "calendar_convert.h"
 #include "calendar_year.h"
 
 #include <benchmark/benchmark.h>
@@ -73,9 +75,37 @@ void years(benchmark::internal::Benchmark* b)
     }
 }
 
+void BM_InOtherReckoning(benchmark::State& state)
+{
+    // Dates spread over the range, both reckonings and both sides of year 0, taken in turn so
+    // that the compiler cannot fold the conversion into a constant.
+    struct Input
+    {
+        TReckoning reckoning;
+        TDate date;
+    };
+    static constexpr Input inputs[] = {
+        { TReckoning::Gregorian, { 2001, 1, 7 } },
+        { TReckoning::Julian, { 1582, 10, 5 } },
+        { TReckoning::Gregorian, { -1, 12, 31 } },
+        { TReckoning::Julian, { -4713, 1, 1 } },
+        { TReckoning::Gregorian, { 32767, 12, 31 } },
+        { TReckoning::Julian, { -32768, 9, 6 } },
+        { TReckoning::Gregorian, { 1900, 2, 28 } },
+        { TReckoning::Julian, { 1900, 2, 29 } },
+    };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Input& input = inputs[i++ % std::size(inputs)];
+        std::optional<TDate> other = InOtherReckoning(input.reckoning, input.date);
+        benchmark::DoNotOptimize(other);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Layout)->Apply(years);
 BENCHMARK(BM_LayoutYearByYear)->Apply(years);
+BENCHMARK(BM_InOtherReckoning);
 
 BENCHMARK_MAIN();

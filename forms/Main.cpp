@@ -2,18 +2,24 @@
 
 #include "About.h"
 #include "Application.h"
+#include "DayCellAccessible.h"
 #include "DayMenu.h"
+#include "DayTexts.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
 #include "MarksFile.h"
 #include "SaveTo.h"
 #include "StringR.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHelpEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 TMainForm* MainForm = nullptr;
@@ -51,6 +57,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QWidget* parent
 {
     setupUi(this);
     setFixedSize(size());
+    InstallDayCellAccessibility();
     platform::UseEtchedFrame(gBoxDays);
     platform::UseEtchedFrame(rgStyle);
 
@@ -82,6 +89,36 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QWidget* parent
     connect(btnSaveTo, &QPushButton::clicked, this, Guarded([this] { btnSaveToClick(); }));
 
     FormCreate(year, month, day);
+    NameControls();
+}
+
+void TMainForm::NameControls()
+{
+    ComboMonth->setAccessibleName(QStringLiteral("Месяц"));
+    edYear->setAccessibleName(QStringLiteral("Год"));
+    udYear->setAccessibleName(QStringLiteral("Выбор года"));
+    if (auto* up = udYear->findChild<QToolButton*>(QStringLiteral("upButton")))
+        up->setAccessibleName(QStringLiteral("Следующий год"));
+    if (auto* down = udYear->findChild<QToolButton*>(QStringLiteral("downButton")))
+        down->setAccessibleName(QStringLiteral("Предыдущий год"));
+    gBoxDays->setAccessibleName(QStringLiteral("Дни месяца"));
+    const std::array<std::pair<QLabel*, const char16_t*>, 7> weekdays { {
+        { lMon, u"Понедельник" },
+        { lTue, u"Вторник" },
+        { lWed, u"Среда" },
+        { lThu, u"Четверг" },
+        { lFri, u"Пятница" },
+        { lSat, u"Суббота" },
+        { lSun, u"Воскресенье" },
+    } };
+    for (const auto& [label, name] : weekdays)
+        label->setAccessibleName(QString::fromUtf16(name));
+    rgStyle->setAccessibleName(QStringLiteral("Стиль календаря"));
+    rbNewStyle->setAccessibleName(QStringLiteral("Новый стиль, григорианский календарь"));
+    rbOldStyle->setAccessibleName(QStringLiteral("Старый стиль, юлианский календарь"));
+    btnDateNumber->setAccessibleName(QStringLiteral("Число дня"));
+    btnSaveTo->setAccessibleName(QStringLiteral("Записать месяц в файл"));
+    btnAbout->setAccessibleName(QStringLiteral("Об авторе"));
 }
 
 TMainForm::~TMainForm()
@@ -216,6 +253,18 @@ void TMainForm::ShowGrid(const GridPicture& picture)
         }
     }
     shownMarks_ = picture.mark;
+    // A screen reader that keeps what it has read is told that the dates changed; their
+    // words are made only when it asks again.
+    if (QAccessible::isActive()) {
+        for (const auto& column : DayEdits) {
+            for (QLineEdit* cell : column) {
+                QAccessibleEvent name(cell, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&name);
+                QAccessibleEvent description(cell, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&description);
+            }
+        }
+    }
 }
 
 void TMainForm::ClearMonth()
@@ -384,6 +433,50 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     ComboMonthChange();
 }
 
+calendar::TReckoning TMainForm::ShownReckoning() const
+{
+    return rgStyleItems->checkedId() == static_cast<int>(TStyle::Old)
+        ? calendar::TReckoning::Julian
+        : calendar::TReckoning::Gregorian;
+}
+
+std::optional<calendar::TDate> TMainForm::CellDate(const QLineEdit* Cell, TDayMark* Mark) const
+{
+    const int m = MonthIndex();
+    const QString text = Cell->text();
+    if (m < 0 || text.isEmpty())
+        return std::nullopt;
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            if (DayEdits[c][r] == Cell && Mark)
+                *Mark = shownMarks_[c][r];
+        }
+    }
+    return calendar::TDate { ShownYear(), static_cast<std::uint8_t>(m + 1),
+        static_cast<std::uint8_t>(text.toUInt()) };
+}
+
+QString TMainForm::DayCellToolTip(const QLineEdit* Cell) const
+{
+    TDayMark mark = TDayMark::None;
+    const std::optional<calendar::TDate> date = CellDate(Cell, &mark);
+    return date ? DayToolTip(ShownReckoning(), *date, mark) : QString();
+}
+
+QString TMainForm::DayCellName(const QLineEdit* Cell) const
+{
+    TDayMark mark = TDayMark::None;
+    const std::optional<calendar::TDate> date = CellDate(Cell, &mark);
+    return date ? DayAccessibleName(ShownReckoning(), *date, mark)
+                : QStringLiteral("Пустая клетка");
+}
+
+QString TMainForm::DayCellDescription(const QLineEdit* Cell) const
+{
+    const std::optional<calendar::TDate> date = CellDate(Cell);
+    return date ? OtherReckoningInWords(ShownReckoning(), *date) : QString();
+}
+
 void TMainForm::FormActivate()
 {
     const int m = MonthIndex();
@@ -460,6 +553,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             // (Alt+Tab, a click away while the key is held).
             edYear->setReadOnly(false);
             break;
+        case QEvent::ToolTip:
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                YearToolTip(ShownYear()), edYear);
+            return true;
         default:
             break;
         }
@@ -473,6 +570,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             menuKey && cell && cell->parent() == gBoxDays) {
             const QPoint centre = cell->rect().center();
             platform::Guarded([this, cell, centre] { DayCellMenu(cell, cell->mapToGlobal(centre)); })();
+            return true;
+        }
+        // Ctrl+F1 shows the tooltip of the focused control, as desktops do for the keyboard.
+        if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays
+            && key->key() == Qt::Key_F1 && key->modifiers() == Qt::ControlModifier) {
+            const QString tip = DayCellToolTip(cell);
+            if (!tip.isEmpty())
+                QToolTip::showText(cell->mapToGlobal(QPoint(0, cell->height())), tip, cell);
+            return true;
+        }
+    } else if (event->type() == QEvent::ToolTip) {
+        // Made when asked for: the grid keeps no texts but the day numbers.
+        if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays) {
+            const QString tip = DayCellToolTip(cell);
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, cell);
+            }
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {

@@ -9,12 +9,16 @@
 // A right-click on a day cell, or the Menu key or Shift+F10 on a focused one, offers the mark
 // colours (DayMenu.h); the choice is written into the marks file (util/MarksFile.h) and the
 // grid redrawn from it.
+// Hovering a day cell (or Ctrl+F1 on a focused one) shows its date in full in both reckonings
+// and its mark; a screen reader hears the same (DayCellAccessible.h). The texts are made when
+// asked for, from what the grid shows.
 // Cells are addressed [column = weekday 0..6][row = week 0..5]; day i (from 0) of a month whose
 // 1st falls on weekday f sits at p = i + f: column p mod 7, row p div 7.
 #pragma once
 
 #include "MarksEdit.h"
 #include "UpDown.h"
+#include "calendar_convert.h"
 #include "calendar_year.h"
 #include "ui_Main.h"
 
@@ -24,6 +28,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +69,12 @@ public:
     std::int32_t DateNumber(std::uint8_t Day) const;
     // "Дата: d.m.y", a line feed and a carriage return, "Число дня: n".
     QString DateNumberMessage() const;
+
+    // What is said of a day cell: its tooltip, and its name and description for a screen
+    // reader (DayTexts.h); a cell outside the month has no tooltip and is named empty.
+    QString DayCellToolTip(const QLineEdit* Cell) const;
+    QString DayCellName(const QLineEdit* Cell) const;
+    QString DayCellDescription(const QLineEdit* Cell) const;
 
     void ClearMonth();
     void SetDaysCount(bool Leap, std::uint8_t FirstDay);
@@ -110,6 +121,11 @@ private:
     void DayCellEnter(QLineEdit* Sender);
     // The marks menu of a day cell at Position (global); an empty cell has none.
     void DayCellMenu(QLineEdit* Cell, const QPoint& Position);
+    // The date a day cell shows and its mark, or nothing for an empty cell.
+    std::optional<calendar::TDate> CellDate(const QLineEdit* Cell, TDayMark* Mark = nullptr) const;
+    calendar::TReckoning ShownReckoning() const;
+    // Names the controls for screen readers.
+    void NameControls();
     void CreateDayCells();
     int MonthIndex() const;
 

@@ -10,6 +10,7 @@ packages=(
     libgl-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev libxcb-damage0-dev openbox x11-utils
+    python3 python3-pyatspi at-spi2-core dbus-daemon
     fonts-dejavu-core fonts-liberation2
     dpkg-dev file lintian desktop-file-utils appstream
 )

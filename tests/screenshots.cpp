@@ -2,7 +2,7 @@
 //   xvfb-run -a build/dev/tests/screenshots docs
 // The main window opens on a fixed day with a marks file beside the program, so every picture
 // shows the same month, Sunday column and marks; the two dialogs are opened by their buttons,
-// the marks menu of a day by the Menu key.
+// the marks menu of a day by the Menu key, the tooltip of that day by hovering it.
 #include "About.h"
 #include "Application.h"
 #include "Main.h"
@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -55,6 +57,26 @@ void grabDayMenu(TMainForm& window, QLineEdit* cell, const QString& path)
     QTest::keyClick(cell, Qt::Key_Menu);
 }
 
+// Hovers a day cell and saves a picture of the window with the cell's tooltip, as the screen
+// shows them.
+void grabDayToolTip(TMainForm& window, QLineEdit* cell, const QString& path)
+{
+    const QPoint at = cell->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, cell->mapToGlobal(at));
+    QApplication::sendEvent(cell, &hover);
+    QTest::qWait(400);
+    QRect area = window.frameGeometry();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible())
+            area = area.united(top->geometry());
+    }
+    area.adjust(-4, -4, 4, 4);
+    saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path)
+        && saved;
+    QToolTip::hideText();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,6 +105,8 @@ int main(int argc, char* argv[])
     grabDialog<TSaveToForm>(window.btnSaveTo, outDir.filePath(QStringLiteral("export-dialog.png")));
     grabDialog<TFormAbout>(window.btnAbout, outDir.filePath(QStringLiteral("about-box.png")));
     grabDayMenu(window, window.DayEdits[3][4], outDir.filePath(QStringLiteral("day-menu.png")));
+    grabDayToolTip(
+        window, window.DayEdits[3][4], outDir.filePath(QStringLiteral("day-tooltip.png")));
 
     MainForm = nullptr;
     if (madeMarks)

@@ -1,0 +1,251 @@
+// What the window says about its days: the tooltips of the day cells and the year box, and
+// what a screen reader is told through Qt's accessibility interface.
+#include "Application.h"
+#include "Main.h"
+#include "ModalHelper.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestDayTexts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir marksDir;
+
+    void open(int year, int month, TMainForm::TStyle style, const QByteArray& marks = {})
+    {
+        QFile file(marksDir.filePath(u"reddates.ini"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(marks);
+        file.close();
+        form = std::make_unique<TMainForm>(year, month, 1, style);
+        form->MarksFileName = file.fileName();
+        form->udYearClick(platform::TUpDown::Button::Up); // the marks from the test's file
+        QVERIFY(showActive(form.get()));
+    }
+    QLineEdit* cellOfDay(int day) const
+    {
+        const int p = day - 1 + form->Year.Months[form->ComboMonth->currentIndex()].FirstWeekDay;
+        return form->DayEdits[p % 7][p / 7];
+    }
+    // Hovers the widget as the mouse does and returns the tooltip that shows, or empty.
+    static QString hover(QWidget* widget)
+    {
+        QToolTip::hideText();
+        const QPoint at = widget->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    static QString accessible(QObject* object, QAccessible::Text text)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(text) : u"<no interface>"_s;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(marksDir.isValid()); }
+    void cleanup()
+    {
+        QToolTip::hideText();
+        form.reset();
+    }
+    void dayTexts_data();
+    void dayTexts();
+    void emptyCellSaysItIsEmpty();
+    void yearToolTip_data();
+    void yearToolTip();
+    void everyControlHasARussianName();
+    void namesFollowTheGrid();
+};
+
+void TestDayTexts::dayTexts_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<TMainForm::TStyle>("style");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("name");
+    const auto New = TMainForm::TStyle::New;
+    const auto Old = TMainForm::TStyle::Old;
+    QTest::newRow("new style") << 2001 << 1 << New << QByteArray() << 7
+                               << u"Воскресенье, 7 января 2001 г.\n"
+                                  u"По старому стилю: 25 декабря 2000 г."_s
+                               << u"Воскресенье, 7 января 2001 г."_s;
+    QTest::newRow("old style") << 2000 << 12 << Old << QByteArray() << 25
+                               << u"Воскресенье, 25 декабря 2000 г.\n"
+                                  u"По новому стилю: 7 января 2001 г."_s
+                               << u"Воскресенье, 25 декабря 2000 г."_s;
+    QTest::newRow("before year 1") << -44 << 3 << Old << QByteArray() << 15
+                                   << u"Среда, 15 марта 44 г. до н. э.\n"
+                                      u"По новому стилю: 13 марта 44 г. до н. э."_s
+                                   << u"Среда, 15 марта 44 г. до н. э."_s;
+    QTest::newRow("marked day") << 2001 << 5 << New << "[Май]\nFuchsiaDates=9\n"_ba << 9
+                                << u"Среда, 9 мая 2001 г.\nПо старому стилю: 26 апреля 2001 г.\n"
+                                   u"Отмечен пурпурным"_s
+                                << u"Среда, 9 мая 2001 г., отмечен пурпурным"_s;
+    // Sunday's red is the column's: no mark to speak of.
+    QTest::newRow("unmarked Sunday") << 2001 << 5 << New << "[Май]\nFuchsiaDates=9\n"_ba << 6
+                                     << u"Воскресенье, 6 мая 2001 г.\n"
+                                        u"По старому стилю: 23 апреля 2001 г."_s
+                                     << u"Воскресенье, 6 мая 2001 г."_s;
+    QTest::newRow("other reckoning past the range")
+        << 32767 << 12 << Old << QByteArray() << 31
+        << u"Суббота, 31 декабря 32767 г.\nПо новому стилю: вне диапазона календаря"_s
+        << u"Суббота, 31 декабря 32767 г."_s;
+}
+
+void TestDayTexts::dayTexts()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(TMainForm::TStyle, style);
+    QFETCH(QByteArray, marks);
+    QFETCH(int, day);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, name);
+    // Years are written in plain digits whatever the locale groups them with.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    open(year, month, style, marks);
+    QLineEdit* cell = cellOfDay(day);
+
+    QCOMPARE(hover(cell), toolTip);
+    // The same by the keyboard, on the focused cell.
+    QToolTip::hideText();
+    cell->setFocus();
+    QTest::keyClick(cell, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), toolTip);
+
+    QCOMPARE(accessible(cell, QAccessible::Name), name);
+    QCOMPARE(accessible(cell, QAccessible::Description), toolTip.split(u'\n').at(1));
+    QCOMPARE(accessible(cell, QAccessible::Value), QString::number(day));
+}
+
+void TestDayTexts::emptyCellSaysItIsEmpty()
+{
+    open(2001, 5, TMainForm::TStyle::New); // 1 May 2001 is a Tuesday: Monday's cell is empty
+    QLineEdit* empty = form->DayEdits[0][0];
+    QVERIFY(empty->text().isEmpty());
+    QCOMPARE(hover(empty), QString());
+    QCOMPARE(accessible(empty, QAccessible::Name), u"Пустая клетка"_s);
+    QCOMPARE(accessible(empty, QAccessible::Description), QString());
+}
+
+void TestDayTexts::yearToolTip_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("from year 1") << 2001 << u"2001 г. н. э."_s;
+    QTest::newRow("before year 1") << -44 << u"44 г. до н. э. (астрономический год \u221243)"_s;
+    QTest::newRow("the year before 1") << -1 << u"1 г. до н. э. (астрономический год 0)"_s;
+    QTest::newRow("the last year") << 32767 << u"32767 г. н. э."_s;
+}
+
+void TestDayTexts::yearToolTip()
+{
+    QFETCH(int, year);
+    QFETCH(QString, toolTip);
+    open(year, 1, TMainForm::TStyle::New);
+    QCOMPARE(hover(form->edYear), toolTip);
+}
+
+void TestDayTexts::everyControlHasARussianName()
+{
+    open(2001, 1, TMainForm::TStyle::New);
+    const QRegularExpression russian(u"^[А-ЯЁ][а-яёА-ЯЁ0-9 ,.]+$"_s);
+    QWidgetList controls;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (widget->isVisible()
+            && (widget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(widget)
+                || qobject_cast<QGroupBox*>(widget) || qobject_cast<platform::TUpDown*>(widget)))
+            controls.append(widget);
+    }
+    QVERIFY(controls.size() > 42); // the cells and the rest
+    for (QWidget* control : std::as_const(controls)) {
+        const QString name = accessible(control, QAccessible::Name);
+        QVERIFY2(russian.match(name).hasMatch(),
+            qPrintable(control->objectName() + u": \""_s + name + u'"'));
+    }
+    auto* up = form->udYear->findChild<QWidget*>(u"upButton"_s);
+    auto* down = form->udYear->findChild<QWidget*>(u"downButton"_s);
+    QVERIFY(up && down);
+    QCOMPARE(accessible(up, QAccessible::Name), u"Следующий год"_s);
+    QCOMPARE(accessible(down, QAccessible::Name), u"Предыдущий год"_s);
+    QCOMPARE(accessible(form->gBoxDays, QAccessible::Name), u"Дни месяца"_s);
+}
+
+// A screen reader keeps what it has read; when the grid shows another month it must hear
+// that every cell's name changed, and then read the new dates.
+namespace {
+QSet<QObject*> namesChanged;
+void noteNameChange(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        namesChanged.insert(event->object());
+}
+} // namespace
+
+void TestDayTexts::namesFollowTheGrid()
+{
+    open(2001, 1, TMainForm::TStyle::New);
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000); // once Qt has reached the bus
+    QAccessible::installUpdateHandler(noteNameChange);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    QLineEdit* cell = form->DayEdits[6][0]; // Sunday of the first week
+    QCOMPARE(accessible(cell, QAccessible::Name), u"Воскресенье, 7 января 2001 г."_s);
+
+    const auto everyCellTold = [this] {
+        for (const auto& column : form->DayEdits) {
+            for (QLineEdit* each : column) {
+                if (!namesChanged.contains(each))
+                    return false;
+            }
+        }
+        return true;
+    };
+    namesChanged.clear();
+    form->rbOldStyle->click();
+    QVERIFY(everyCellTold());
+    // 1 January 2001 of the old style is 14 January of the new, a Sunday.
+    QCOMPARE(accessible(cell, QAccessible::Name), u"Воскресенье, 1 января 2001 г."_s);
+    QCOMPARE(accessible(cell, QAccessible::Description), u"По новому стилю: 14 января 2001 г."_s);
+
+    namesChanged.clear();
+    form->ComboMonth->setCurrentIndex(1);
+    emit form->ComboMonth->activated(1);
+    QVERIFY(everyCellTold());
+    QCOMPARE(accessible(cell, QAccessible::Name), u"Воскресенье, 5 февраля 2001 г."_s);
+}
+
+int main(int argc, char* argv[])
+{
+    // Run with the accessibility bus up (tests/with-a11y-bus.sh), as when a screen reader
+    // runs: Qt then tells the bus of changes.
+    platform::TApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    TestDayTexts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_daytexts.moc"

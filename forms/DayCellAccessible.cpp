@@ -4,12 +4,14 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
 // A day cell is a read-only edit box holding a number; a reader going through the grid with
-// Tab should hear the date that number stands for.
-class TDayCellAccessible : public QAccessibleWidget
+// Tab should hear the date that number stands for. The number itself stays readable as the
+// cell's text, as an edit box's is, for a braille display or a reader's review of the line.
+class TDayCellAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit TDayCellAccessible(QLineEdit* cell)
@@ -18,15 +20,14 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const auto* cell = static_cast<const QLineEdit*>(widget());
-        const auto* form = qobject_cast<const TMainForm*>(cell->window());
+        const auto* form = qobject_cast<const TMainForm*>(cell()->window());
         switch (t) {
         case QAccessible::Name:
-            return form ? form->DayCellName(cell) : QString();
+            return form ? form->DayCellName(cell()) : QString();
         case QAccessible::Description:
-            return form ? form->DayCellDescription(cell) : QString();
+            return form ? form->DayCellDescription(cell()) : QString();
         case QAccessible::Value:
-            return cell->text();
+            return cell()->text();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -38,6 +39,74 @@ public:
         s.readOnly = true;
         return s;
     }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The text, the cursor and the selection of the edit box; the cell is read-only, so only
+    // the cursor and the selection can be set.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return cell()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(cell()->text().size()); }
+    int cursorPosition() const override { return cell()->cursorPosition(); }
+    void setCursorPosition(int position) override { cell()->setCursorPosition(position); }
+    int selectionCount() const override { return cell()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && cell()->hasSelectedText()) {
+            *startOffset = cell()->selectionStart();
+            *endOffset = cell()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            cell()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            cell()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QRect characterRect(int offset) const override
+    {
+        // The cell is a box of one or two digits: each takes an even share of its width.
+        const int count = characterCount();
+        if (offset < 0 || offset >= count)
+            return {};
+        const QRect box = cell()->rect();
+        const int width = box.width() / count;
+        return QRect(cell()->mapToGlobal(QPoint(box.left() + offset * width, box.top())),
+            QSize(width, box.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const int count = characterCount();
+        const QPoint local = cell()->mapFromGlobal(point);
+        if (count == 0 || !cell()->rect().contains(local))
+            return -1;
+        return std::min(count - 1, local.x() * count / std::max(1, cell()->width()));
+    }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QLineEdit* cell() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 QAccessibleInterface* dayCellFactory(const QString& className, QObject* object)

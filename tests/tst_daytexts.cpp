@@ -140,6 +140,11 @@ void TestDayTexts::dayTexts()
     QCOMPARE(accessible(cell, QAccessible::Name), name);
     QCOMPARE(accessible(cell, QAccessible::Description), toolTip.split(u'\n').at(1));
     QCOMPARE(accessible(cell, QAccessible::Value), QString::number(day));
+    // The number stays readable as the cell's text, for a braille display.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+    QVERIFY(face && face->textInterface());
+    const int count = face->textInterface()->characterCount();
+    QCOMPARE(face->textInterface()->text(0, count), QString::number(day));
 }
 
 void TestDayTexts::emptyCellSaysItIsEmpty()

@@ -14,8 +14,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QHelpEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -172,9 +172,8 @@ void TMainForm::CreateDayCells()
             // The marks menu replaces the edit box's own one.
             cell->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(cell, &QWidget::customContextMenuRequested, this,
-                platform::Guarded([this, cell](const QPoint& at) {
-                    DayCellMenu(cell, cell->mapToGlobal(at));
-                }));
+                platform::Guarded(
+                    [this, cell](const QPoint& at) { DayCellMenu(cell, cell->mapToGlobal(at)); }));
             cell->installEventFilter(this);
             setTabOrder(previous, cell);
             previous = cell;
@@ -410,16 +409,10 @@ void TMainForm::DayCellEnter(QLineEdit* Sender)
 
 void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
 {
-    const QString day = Cell->text();
-    if (day.isEmpty())
-        return;
     TDayMark shown = TDayMark::None;
-    for (int c = 0; c < 7; ++c) {
-        for (int r = 0; r < 6; ++r) {
-            if (DayEdits[c][r] == Cell)
-                shown = shownMarks_[c][r];
-        }
-    }
+    const std::optional<calendar::TDate> date = CellDate(Cell, &shown);
+    if (!date)
+        return;
     const std::optional<TDayMark> choice = ChooseDayMark(this, shown, Position);
     if (!choice)
         return;
@@ -427,7 +420,7 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     Cell->setFocus(Qt::OtherFocusReason);
     DayCellEnter(Cell);
     const QString error = WriteDayMark(QStringList { MarksFileName } + configuredMarksFiles_,
-        userMarksFile_, ComboMonth->currentText(), static_cast<int>(day.toUInt()), *choice);
+        userMarksFile_, ComboMonth->currentText(), date->Day, *choice);
     if (!error.isEmpty())
         throw platform::Error(error);
     ComboMonthChange();
@@ -554,8 +547,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             edYear->setReadOnly(false);
             break;
         case QEvent::ToolTip:
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                YearToolTip(ShownYear()), edYear);
+            QToolTip::showText(
+                static_cast<QHelpEvent*>(event)->globalPos(), YearToolTip(ShownYear()), edYear);
             return true;
         default:
             break;
@@ -569,7 +562,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (auto* cell = qobject_cast<QLineEdit*>(watched);
             menuKey && cell && cell->parent() == gBoxDays) {
             const QPoint centre = cell->rect().center();
-            platform::Guarded([this, cell, centre] { DayCellMenu(cell, cell->mapToGlobal(centre)); })();
+            platform::Guarded(
+                [this, cell, centre] { DayCellMenu(cell, cell->mapToGlobal(centre)); })();
             return true;
         }
         // Ctrl+F1 shows the tooltip of the focused control, as desktops do for the keyboard.

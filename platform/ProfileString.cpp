@@ -97,22 +97,16 @@ template <typename OnLine> void forEachLine(QStringView text, OnLine onLine)
 
 ProfileFile::ProfileFile(const QString& FileName)
 {
-    read(FileName);
+    *this = fromBytes(readProfileBytes(FileName).bytes);
 }
 
 ProfileFile ProfileFile::firstExisting(const QStringList& FileNames, QString* Chosen)
 {
-    ProfileFile profile;
-    for (const QString& name : FileNames) {
-        if (profile.read(name) == Opened::File) {
-            if (Chosen)
-                *Chosen = name;
-            return profile;
-        }
-    }
+    qsizetype index = -1;
+    const ProfileBytes file = readFirstExistingProfile(FileNames, &index);
     if (Chosen)
-        Chosen->clear();
-    return profile;
+        *Chosen = index >= 0 ? FileNames[index] : QString();
+    return fromBytes(file.bytes);
 }
 
 ProfileBytes readProfileBytes(const QString& FileName)
@@ -171,15 +165,22 @@ ProfileBytes readProfileBytes(const QString& FileName)
     return result;
 }
 
-ProfileFile::Opened ProfileFile::read(const QString& FileName)
+ProfileBytes readFirstExistingProfile(const QStringList& FileNames, qsizetype* Index)
 {
-    // A file that cannot be read or is too big is still the file looked for: it reads as
-    // empty, and the lookup stops there.
+    // A file that cannot be read or is too big is still the file looked for: the lookup stops
+    // there, and the caller finds it empty.
     using Status = ProfileBytes::Status;
-    const ProfileBytes file = readProfileBytes(FileName);
-    *this = fromBytes(file.bytes);
-    return file.status == Status::Missing || file.status == Status::NotAFile ? Opened::NoFile
-                                                                               : Opened::File;
+    for (qsizetype i = 0; i < FileNames.size(); ++i) {
+        ProfileBytes file = readProfileBytes(FileNames[i]);
+        if (file.status != Status::Missing && file.status != Status::NotAFile) {
+            if (Index)
+                *Index = i;
+            return file;
+        }
+    }
+    if (Index)
+        *Index = -1;
+    return {};
 }
 
 ProfileFile ProfileFile::fromBytes(QByteArrayView bytes)

@@ -40,6 +40,12 @@ struct ProfileBytes
 };
 ProfileBytes readProfileBytes(const QString& FileName);
 
+// The first of FileNames that exists as a file, read as readProfileBytes reads it; *Index,
+// when given, is its place in FileNames, or -1 when none exists. A folder, a pipe, a device or
+// nothing of a name does not count; a file that exists but cannot be read, or is too big,
+// does. Each name costs one open, so that the lookup can run at every redraw.
+ProfileBytes readFirstExistingProfile(const QStringList& FileNames, qsizetype* Index = nullptr);
+
 class ProfileFile
 {
 public:
@@ -55,10 +61,9 @@ public:
     // file leave the profile empty; only running out of memory throws.
     explicit ProfileFile(const QString& FileName);
 
-    // The first of FileNames that exists as a file, read as the constructor reads it; *Chosen,
-    // when given, names it, and is empty when none exists. A folder, a pipe, a device or
-    // nothing of a name does not count; a file that exists but cannot be read does, and reads
-    // as empty. Each name costs one open, so that the lookup can run at every redraw.
+    // The first of FileNames that exists as a file (readFirstExistingProfile), read as the
+    // constructor reads it; *Chosen, when given, names it, and is empty when none exists. A
+    // file that exists but cannot be read reads as empty.
     static ProfileFile firstExisting(const QStringList& FileNames, QString* Chosen = nullptr);
 
     // A profile read from bytes already in memory, decoded as a file of them would be.
@@ -69,10 +74,6 @@ public:
     QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;
 
 private:
-    enum class Opened { NoFile, File };
-    // Reads FileName into *this as the constructor does, and says whether a file was there.
-    Opened read(const QString& FileName);
-
     QString text_;
 };
 

@@ -22,11 +22,6 @@ bool isReadOnlyFile(const QString& name)
     return info.isFile() && !(info.permissions() & anyWrite);
 }
 
-QString cannotCreate(const QString& name)
-{
-    return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(name));
-}
-
 QString streamWriteError()
 {
     return QStringLiteral("Stream write error");
@@ -40,11 +35,11 @@ QString overwriteInPlace(const QString& Name, const QByteArray& Bytes)
     const int fd
         = ::open(QFile::encodeName(Name).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return cannotCreate(Name);
+        return CannotCreateFileMessage(Name);
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return cannotCreate(Name);
+        return CannotCreateFileMessage(Name);
     }
     bool written = true;
 #ifdef Q_OS_LINUX
@@ -71,10 +66,15 @@ QString overwriteInPlace(const QString& Name, const QByteArray& Bytes)
 
 } // namespace
 
+QString CannotCreateFileMessage(const QString& FileName)
+{
+    return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(FileName));
+}
+
 QString SaveWholeFile(const QString& FileName, const QByteArray& Bytes)
 {
     if (FileName.isEmpty() || isReadOnlyFile(FileName))
-        return cannotCreate(FileName);
+        return CannotCreateFileMessage(FileName);
     // Unbuffered, so that a full disk fails the write itself: a failure while a buffered save
     // file is flushed on commit can go unseen, and an empty file then replaces the earlier one
     // or is left in its place.
@@ -91,7 +91,7 @@ QString SaveWholeFile(const QString& FileName, const QByteArray& Bytes)
     const QFileInfo folder(target.exists() ? target.canonicalPath() : target.absolutePath());
     if (target.isFile() && folder.isDir() && !folder.isWritable())
         return overwriteInPlace(FileName, Bytes);
-    return cannotCreate(FileName);
+    return CannotCreateFileMessage(FileName);
 }
 
 } // namespace platform

@@ -21,4 +21,8 @@ namespace platform {
 // writing could leave it part-written there. The file keeps its permissions.
 QString SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 
+// "Cannot create file <name>", the name as the platform writes it: the message of a file that
+// cannot be made, for callers that find so before they save.
+QString CannotCreateFileMessage(const QString& FileName);
+
 } // namespace platform

@@ -33,6 +33,15 @@ template <typename Dialog> void grabDialog(QPushButton* button, const QString& p
     button->click();
 }
 
+// Saves the part of the screen that shows the window and a popup over it (a menu, a tooltip).
+void grabWithPopup(const QWidget& window, const QRect& popup, const QString& path)
+{
+    const QRect area = window.frameGeometry().united(popup).adjusted(-4, -4, 4, 4);
+    saved
+        = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path)
+        && saved;
+}
+
 // Opens the marks menu of a day cell by the Menu key and saves a picture of the window with the
 // menu over it, as the screen shows them.
 void grabDayMenu(TMainForm& window, QLineEdit* cell, const QString& path)
@@ -46,10 +55,7 @@ void grabDayMenu(TMainForm& window, QLineEdit* cell, const QString& path)
         QTest::qWait(200);
         QTest::keyClick(menu, Qt::Key_Down); // the first colour highlighted, as under the mouse
         QTest::qWait(100);
-        const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(-4, -4, 4, 4);
-        saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                    .save(path)
-            && saved;
+        grabWithPopup(window, menu->geometry(), path);
         menu->close();
     });
     timer.start(10);
@@ -65,15 +71,12 @@ void grabDayToolTip(TMainForm& window, QLineEdit* cell, const QString& path)
     QHelpEvent hover(QEvent::ToolTip, at, cell->mapToGlobal(at));
     QApplication::sendEvent(cell, &hover);
     QTest::qWait(400);
-    QRect area = window.frameGeometry();
+    QRect tip;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->inherits("QTipLabel") && top->isVisible())
-            area = area.united(top->geometry());
+            tip = top->geometry();
     }
-    area.adjust(-4, -4, 4, 4);
-    saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                .save(path)
-        && saved;
+    grabWithPopup(window, tip, path);
     QToolTip::hideText();
 }
 

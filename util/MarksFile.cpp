@@ -22,19 +22,9 @@ QString marksFileIn(const QString& folder)
     return folder + u'/' + kConfigFolder + u'/' + kMarksFileName;
 }
 
-QString userMarksFile()
-{
-    return marksFileIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
 QString cannotOpen(const QString& name)
 {
     return QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(name));
-}
-
-QString cannotCreate(const QString& name)
-{
-    return QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(name));
 }
 
 // Whether the user may make new files in the folder of FileName.
@@ -53,7 +43,7 @@ QStringList MarksFileCandidates(const QString& ProgramDir)
 
 QString UserMarksFile()
 {
-    return userMarksFile();
+    return marksFileIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 QStringList ConfiguredMarksFiles()
@@ -64,7 +54,7 @@ QStringList ConfiguredMarksFiles()
             files.append(file);
     };
     // The user's folder first; the list of all of them repeats it before the system's.
-    add(userMarksFile());
+    add(UserMarksFile());
     for (const QString& folder :
         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
         add(marksFileIn(folder));
@@ -82,20 +72,14 @@ TIniFile ReadMarksFile(const QStringList& Candidates, QString* Chosen) noexcept
     }
 }
 
-QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
-    const QString& Section, int Day, TDayMark Mark)
+QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, const QString& Section,
+    int Day, TDayMark Mark)
 {
-    using Status = platform::ProfileBytes::Status;
     // The file the window reads, found as ReadMarksFile finds it, and read now: the grid may
     // show an older state of it.
     qsizetype found = -1;
-    platform::ProfileBytes file;
-    for (qsizetype i = 0; i < Candidates.size() && found < 0; ++i) {
-        file = platform::readProfileBytes(Candidates[i]);
-        if (file.status != Status::Missing && file.status != Status::NotAFile)
-            found = i;
-    }
-    if (found >= 0 && file.status != Status::Read)
+    const platform::ProfileBytes file = platform::readFirstExistingProfile(Candidates, &found);
+    if (found >= 0 && file.status != platform::ProfileBytes::Status::Read)
         return cannotOpen(Candidates[found]);
 
     QString target;
@@ -111,7 +95,7 @@ QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
         else if (!UserFile.isEmpty())
             target = UserFile;
         else
-            return cannotCreate(beside);
+            return platform::CannotCreateFileMessage(beside);
         newUserFile = target == UserFile;
     }
 
@@ -139,9 +123,9 @@ QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
     // alone: renaming over it would replace it.
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile())
-        return cannotCreate(target);
+        return platform::CannotCreateFileMessage(target);
     // The user's folder is made only for a file that is then written into it.
     if (newUserFile && !QDir().mkpath(existing.absolutePath()))
-        return cannotCreate(target);
+        return platform::CannotCreateFileMessage(target);
     return platform::SaveWholeFile(target, edit.bytes);
 }

@@ -7,6 +7,7 @@
 #include "TextCodec.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -147,8 +148,20 @@ void TSaveToForm::SaveCalendar()
     const QByteArray bytes = platform::toWindows1251(
         CalendarLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString fileName = SaveToDialog->selectedFiles().value(0);
-    if (const QString error = platform::SaveWholeFile(fileName, bytes); !error.isEmpty())
-        throw platform::Error(error);
+    switch (platform::SaveWholeFile(fileName, bytes).step) {
+    case platform::SaveResult::Step::Saved:
+        return;
+    // The export's two messages stay what they always were, whatever the cause.
+    case platform::SaveResult::Step::ReadOnly:
+    case platform::SaveResult::Step::NotAFile:
+    case platform::SaveResult::Step::Create:
+        throw platform::Error(
+            QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
+    case platform::SaveResult::Step::Write:
+    case platform::SaveResult::Step::Commit:
+        break;
+    }
+    throw platform::Error(QStringLiteral("Stream write error"));
 }
 
 void ShowSaveToForm()

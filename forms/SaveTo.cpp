@@ -1,6 +1,7 @@
 #include "SaveTo.h"
 
 #include "Application.h"
+#include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
 #include "SaveFile.h"
@@ -31,6 +32,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     setupUi(this);
     setFixedSize(size());
     platform::UseEtchedFrame(rgOrientation);
+    platform::KeepTextsFitted(this);
     rgOrientationItems = new QButtonGroup(this);
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);

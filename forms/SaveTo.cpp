@@ -1,6 +1,7 @@
 #include "SaveTo.h"
 
 #include "Application.h"
+#include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
 #include "SaveFile.h"
@@ -34,6 +35,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     platform::UseEtchedFrame(rgOrientation);
     // The caption's blanks keep it off the frame line; a screen reader gets the word alone.
     rgOrientation->setAccessibleName(rgOrientation->title().trimmed());
+    platform::KeepTextsFitted(this);
     rgOrientationItems = new QButtonGroup(this);
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);

@@ -6,6 +6,7 @@
 #   wine, wine64                the 64-bit Wine that runs the .exe files
 #   fonts-wine                  Wine's own fonts, copied into each test prefix
 #   googletest                  GoogleTest's source, built by the cross compiler
+#   libutfcpp-dev               the core's UTF-8 library, header-only
 set -euo pipefail
 exec "$(dirname "$0")/bootstrap.sh" cmake ninja-build make \
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest libutfcpp-dev

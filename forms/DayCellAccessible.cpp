@@ -2,7 +2,9 @@
 
 #include "Main.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -109,12 +111,91 @@ private:
     QLineEdit* cell() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// The year's length is read as one text with its caption, "Дней в году: 365", which the caption
+// label carries as its name; the number alone, a separate label before the caption, is left
+// out of what a reader goes through.
+class TYearDaysAccessible : public QAccessibleWidget
+{
+public:
+    explicit TYearDaysAccessible(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+// The month list is named by what it is and what it shows, "Месяц: Январь": Qt names a drop-down
+// list on Linux by its current text alone, counting on a label beside it, and this list has
+// none. Its one child is the open list, as Qt's own gives it, and it opens on the reader's
+// command as it does on Alt+Down.
+class TMonthListAccessible : public QAccessibleWidget
+{
+public:
+    explicit TMonthListAccessible(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("Месяц: ") + list()->currentText();
+        case QAccessible::Value:
+            return list()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return list()->view() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && list()->view() ? QAccessible::queryAccessibleInterface(list()->view())
+                                            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { showMenuAction(), pressAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            list()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* dayCellFactory(const QString& className, QObject* object)
 {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
     // The cells are named by the main window as it makes them.
-    if (className == u"QLineEdit" && object
-        && object->objectName().startsWith(QStringLiteral("DayEdit_")))
+    if (className == u"QLineEdit" && object->objectName().startsWith(QStringLiteral("DayEdit_")))
         return new TDayCellAccessible(static_cast<QLineEdit*>(object));
+    // Known by its window rather than its name: the list already raises events while it is
+    // being filled, before it is named, and Qt keeps the interface made then.
+    if (className == u"QComboBox" && qobject_cast<const TMainForm*>(object->parent()))
+        return new TMonthListAccessible(static_cast<QComboBox*>(object));
+    if (className == u"QLabel" && object->objectName() == u"lYearDaysCnt")
+        return new TYearDaysAccessible(widget);
+    // A plain top-level widget would be announced as a filler; it is the program's window.
+    if (className == u"TMainForm")
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -14,10 +14,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
@@ -40,6 +44,28 @@ std::int32_t digitRoot(QString digits)
     return digits.isEmpty() ? 0 : digits.front().digitValue();
 }
 
+// The selection of a focused cell is drawn in a light tint of the desktop's selection colour,
+// with the text keeping its own colour: a selected red or marked day stays red or marked.
+QColor lightSelection(const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
+    return QColor(mix(highlight.red(), base.red()), mix(highlight.green(), base.green()),
+        mix(highlight.blue(), base.blue()));
+}
+
+// Whether the key is one of the editing commands of the year box's context menu, which work
+// from the keyboard too; what they insert is checked as typing is (the spinner's validator).
+bool isEditCommand(const QKeyEvent& key)
+{
+    for (const auto command : { QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+             QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll })
+        if (key.matches(command))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -47,13 +73,15 @@ TMainForm::TMainForm(QWidget* parent)
 { }
 
 TMainForm::TMainForm(const QDate& today, QWidget* parent)
-    : TMainForm(today.year(), today.month(), today.day(), TStyle::New, parent)
+    : TMainForm(today.year(), today.month(), today.day(), TStyle::New, today, parent)
 { }
 
-TMainForm::TMainForm(int year, int month, int day, TStyle style, QWidget* parent)
+TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , Today(today.isValid() ? today : QDate::currentDate())
+    , followsSystemDate_(Today == QDate::currentDate())
 {
     setupUi(this);
     setFixedSize(size());
@@ -87,14 +115,27 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QWidget* parent
     connect(btnDateNumber, &QPushButton::clicked, this, Guarded([this] { btnDateNumberClick(); }));
     connect(btnAbout, &QPushButton::clicked, this, Guarded([this] { btnAboutClick(); }));
     connect(btnSaveTo, &QPushButton::clicked, this, Guarded([this] { btnSaveToClick(); }));
+    // Through time from any control: Page Up / Page Down a month, with Ctrl a year. An open
+    // drop-down is a window of its own, where they still move through its list.
+    const std::array<std::pair<QKeySequence, int>, 4> steps { {
+        { QKeySequence(Qt::Key_PageUp), -1 },
+        { QKeySequence(Qt::Key_PageDown), 1 },
+        { QKeySequence(Qt::ControlModifier | Qt::Key_PageUp), -12 },
+        { QKeySequence(Qt::ControlModifier | Qt::Key_PageDown), 12 },
+    } };
+    for (const auto& [keys, months] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+            Guarded([this, months = months] { StepMonths(months); }));
+    }
 
     FormCreate(year, month, day);
     NameControls();
+    FollowTheDate();
 }
 
 void TMainForm::NameControls()
 {
-    ComboMonth->setAccessibleName(QStringLiteral("Месяц"));
     edYear->setAccessibleName(QStringLiteral("Год"));
     udYear->setAccessibleName(QStringLiteral("Выбор года"));
     if (auto* up = udYear->findChild<QToolButton*>(QStringLiteral("upButton")))
@@ -200,6 +241,8 @@ const QPalette& TMainForm::CellPalette(const QColor& color)
     // anew when that changes.
     QPalette palette = QApplication::palette("QLineEdit");
     palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::HighlightedText, color);
+    palette.setColor(QPalette::Highlight, lightSelection(palette));
     for (int g = 0; g < QPalette::NColorGroups; ++g) {
         const auto group = static_cast<QPalette::ColorGroup>(g);
         for (int r = 0; r < QPalette::NColorRoles; ++r) {
@@ -311,13 +354,101 @@ void TMainForm::udYearClick(platform::TUpDown::Button Button)
         udYear->setPosition(Button == platform::TUpDown::Button::Up ? 1 : -1);
         position = udYear->position();
     }
+    // Text the spinner could not read (40000, twenty digits) left it at its last valid
+    // position: the box shows that year, the one the grid is about to show.
+    if (edYear->text() != udYear->positionText(position))
+        udYear->setPosition(position);
     const auto y = static_cast<std::int16_t>(position);
     if (rgStyleItems->checkedId() == 1)
         SetDaysCountYearOldStyle(y);
     else
         SetDaysCountYearNewStyle(y);
     ComboMonthChange();
-    lYearDaysCnt->setText(QString::number(CurrentYearDaysCount()));
+    const QString days = QString::number(CurrentYearDaysCount());
+    lYearDaysCnt->setText(days);
+    lYearLeap->setAccessibleName(lYearLeap->text() + u' ' + days);
+    edYear->setAccessibleDescription(YearToolTip(ShownYear()));
+}
+
+void TMainForm::ShowYearInBox()
+{
+    udYear->setPosition(ShownYear());
+}
+
+void TMainForm::StepMonths(int Months)
+{
+    const int m = MonthIndex();
+    if (m < 0)
+        return;
+    // Counted in months from the astronomical year 0, which has no gap at the year 0.
+    const int year = ShownYear();
+    const std::int64_t from = static_cast<std::int64_t>(year < 0 ? year + 1 : year) * 12 + m;
+    const std::int64_t to = from + Months;
+    const std::int64_t astronomical = to >= 0 ? to / 12 : -((11 - to) / 12);
+    const auto month = static_cast<int>(to - astronomical * 12);
+    const std::int64_t shown = astronomical <= 0 ? astronomical - 1 : astronomical;
+    if (shown < calendar::MinYear || shown > calendar::MaxYear)
+        return;
+    // A focused day moves with the month to the selected day, which stays selected even where
+    // the month is too short for it.
+    const bool dayFocused
+        = QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == gBoxDays;
+    const std::uint8_t selected = CurrentDay;
+    udYear->setPosition(static_cast<int>(shown));
+    ComboMonth->setCurrentIndex(month);
+    udYearClick(Months > 0 ? platform::TUpDown::Button::Up : platform::TUpDown::Button::Down);
+    if (dayFocused) {
+        const int last = Year.Months[static_cast<std::size_t>(month)].DaysCount;
+        QLineEdit* cell = CellOfDay(std::min<int>(selected, last));
+        cell->setFocus(Qt::OtherFocusReason);
+        cell->selectAll();
+        CurrentDay = selected;
+    }
+}
+
+QLineEdit* TMainForm::CellOfDay(int Day) const
+{
+    const int m = std::max(MonthIndex(), 0);
+    const int p = Day - 1 + Year.Months[static_cast<std::size_t>(m)].FirstWeekDay;
+    return DayEdits[p % 7][p / 7];
+}
+
+void TMainForm::MarkToday()
+{
+    QLineEdit* cell = nullptr;
+    const int m = MonthIndex();
+    if (m >= 0 && Today.isValid()) {
+        // Today is a date of the new style; the old style shows it under its own date.
+        const calendar::TDate today { Today.year(), static_cast<std::uint8_t>(Today.month()),
+            static_cast<std::uint8_t>(Today.day()) };
+        const std::optional<calendar::TDate> shown
+            = ShownReckoning() == calendar::TReckoning::Gregorian
+            ? std::optional(today)
+            : calendar::InOtherReckoning(calendar::TReckoning::Gregorian, today);
+        if (shown && shown->Year == ShownYear() && shown->Month == m + 1)
+            cell = CellOfDay(shown->Day);
+    }
+    if (cell == todayCell_)
+        return;
+    if (todayCell_)
+        todayCell_->update();
+    todayCell_ = cell;
+    if (todayCell_)
+        todayCell_->update();
+}
+
+void TMainForm::FollowTheDate()
+{
+    if (!followsSystemDate_)
+        return;
+    // A calendar left open over midnight moves its mark of today on.
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    QTimer::singleShot(static_cast<int>(std::max<qint64>(toMidnight, 0)) + 1000, this, [this] {
+        Today = QDate::currentDate();
+        MarkToday();
+        FollowTheDate();
+    });
 }
 
 void TMainForm::rgStyleClick()
@@ -375,6 +506,7 @@ void TMainForm::ComboMonthChange()
         MarkDates(false, TDayMark::Fuchsia);
     }
     ShowGrid(grid);
+    MarkToday();
 }
 
 void TMainForm::udYearChanging(bool* /*AllowChange*/)
@@ -386,9 +518,13 @@ void TMainForm::udYearChanging(bool* /*AllowChange*/)
 void TMainForm::edYearKeyDown(int Key)
 {
     using namespace platform;
+    // A minus goes only where a year's sign goes, first: -44 is 44 BC.
+    const int start
+        = edYear->hasSelectedText() ? edYear->selectionStart() : edYear->cursorPosition();
+    const bool sign = (Key == VK_OEM_MINUS || Key == VK_SUBTRACT) && start == 0;
     const bool allowed = Key == VK_BACK || Key == VK_END || Key == VK_HOME || Key == VK_LEFT
         || Key == VK_RIGHT || Key == VK_DELETE || (Key >= VK_0 && Key <= VK_0 + 9)
-        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9);
+        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) || sign;
     if (!allowed)
         edYear->setReadOnly(true);
 }
@@ -460,8 +596,10 @@ QString TMainForm::DayCellName(const QLineEdit* Cell) const
 {
     TDayMark mark = TDayMark::None;
     const std::optional<calendar::TDate> date = CellDate(Cell, &mark);
-    return date ? DayAccessibleName(ShownReckoning(), *date, mark)
-                : QStringLiteral("Пустая клетка");
+    if (!date)
+        return QStringLiteral("Пустая клетка");
+    const QString name = DayAccessibleName(ShownReckoning(), *date, mark);
+    return Cell == todayCell_ ? name + QStringLiteral(", сегодня") : name;
 }
 
 QString TMainForm::DayCellDescription(const QLineEdit* Cell) const
@@ -472,11 +610,9 @@ QString TMainForm::DayCellDescription(const QLineEdit* Cell) const
 
 void TMainForm::FormActivate()
 {
-    const int m = MonthIndex();
-    if (m < 0)
+    if (MonthIndex() < 0)
         return;
-    const int p = CurrentDay - 1 + Year.Months[static_cast<std::size_t>(m)].FirstWeekDay;
-    QLineEdit* cell = DayEdits[p % 7][p / 7];
+    QLineEdit* cell = CellOfDay(CurrentDay);
     cell->setFocus(Qt::OtherFocusReason);
     cell->selectAll();
 }
@@ -534,18 +670,35 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edYear) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (const auto* key = static_cast<QKeyEvent*>(event); !movesFocus(*key))
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ControlModifier) {
+                // Ctrl+F1 shows the tooltip of the focused control, as on a day cell.
+                QToolTip::showText(edYear->mapToGlobal(QPoint(0, edYear->height())),
+                    YearToolTip(ShownYear()), edYear);
+                return true;
+            }
+            if (isEditCommand(*key))
+                edYear->setReadOnly(false); // even with Ctrl or Shift, refused alone, held
+            else if (!movesFocus(*key))
                 edYearKeyDown(platform::VirtualKeyCode(*key));
             break;
+        }
         case QEvent::KeyRelease:
             edYearKeyUp(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
             // The key-up that would end a refused key goes elsewhere once the focus has gone
             // (Alt+Tab, a click away while the key is held).
             edYear->setReadOnly(false);
+            // A year typed but not applied is dropped when the focus moves on within the
+            // window: the box shows what the grid shows. Another window or the box's own
+            // context menu taking the focus for a while leaves the text alone.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                ShowYearInBox();
             break;
+        }
         case QEvent::ToolTip:
             QToolTip::showText(
                 static_cast<QHelpEvent*>(event)->globalPos(), YearToolTip(ShownYear()), edYear);
@@ -586,6 +739,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
+    } else if (event->type() == QEvent::Paint && watched == todayCell_) {
+        // Today's frame is drawn over the cell once the cell has drawn itself, whatever has
+        // the focus.
+        static_cast<QObject*>(todayCell_)->event(event);
+        QPainter painter(todayCell_);
+        QPen pen(todayCell_->palette().color(QPalette::Active, QPalette::Highlight), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(todayCell_->rect()).adjusted(1, 1, -1, -1));
+        return true;
     } else if (event->type() == QEvent::FocusIn) {
         // Only a real move of the focus to a cell selects its day: the focus coming back with
         // the window's activation or after a popup lands on a cell whose day may have changed

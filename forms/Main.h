@@ -48,8 +48,10 @@ public:
     // Opens on the month of the given day.
     explicit TMainForm(const QDate& today, QWidget* parent = nullptr);
     // Opens on month (1..12) of year (-32768..32767, no 0) in the given reckoning, with day
-    // selected; a day past the end of that month selects its last day.
-    TMainForm(int year, int month, int day, TStyle style, QWidget* parent = nullptr);
+    // selected; a day past the end of that month selects its last day. Today (the system's date
+    // when not given) is the day the grid marks as today.
+    TMainForm(
+        int year, int month, int day, TStyle style, QDate today = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QButtonGroup* rgStyleItems = nullptr; // item 0 "Новый" (Gregorian), 1 "Старый" (Julian)
@@ -65,6 +67,11 @@ public:
 
     // The year the grid shows (the one last applied), as the user numbers years.
     int ShownYear() const;
+    // Today's date (new style), which the grid marks in either reckoning.
+    QDate Today;
+    // Shows the month Months away from the one shown (12: the next year), keeping the selected
+    // day; nothing happens past the ends of the range.
+    void StepMonths(int Months);
     // The repeated digit sum of the shown year, the shown month and Day.
     std::int32_t DateNumber(std::uint8_t Day) const;
     // "Дата: d.m.y", a line feed and a carriage return, "Число дня: n".
@@ -119,6 +126,14 @@ private:
     void edYearKeyDown(int Key);
     void edYearKeyUp(int Key);
     void DayCellEnter(QLineEdit* Sender);
+    // Puts the year box back to the year the grid shows.
+    void ShowYearInBox();
+    // Frames today's cell when the shown month holds today, in the shown reckoning.
+    void MarkToday();
+    // Moves Today on at midnight, for a window opened on the system's date.
+    void FollowTheDate();
+    // The cell showing Day of the shown month.
+    QLineEdit* CellOfDay(int Day) const;
     // The marks menu of a day cell at Position (global); an empty cell has none.
     void DayCellMenu(QLineEdit* Cell, const QPoint& Position);
     // The date a day cell shows and its mark, or nothing for an empty cell.
@@ -135,6 +150,9 @@ private:
     QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
     QString userMarksFile_; // the user's own, where new marks go when beside the program cannot
     std::array<std::array<TDayMark, 6>, 7> shownMarks_ {}; // the marks the grid shows
+    QWidget* todayFrame_ = nullptr; // drawn over today's cell when the grid shows today
+    QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null
+    bool followsSystemDate_ = false; // Today is the system's date, and moves on with it
 };
 
 // The one main window, set by the program entry; the export dialog reads the grid through it.

@@ -31,6 +31,8 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     setupUi(this);
     setFixedSize(size());
     platform::UseEtchedFrame(rgOrientation);
+    // The caption's blanks keep it off the frame line; a screen reader gets the word alone.
+    rgOrientation->setAccessibleName(rgOrientation->title().trimmed());
     rgOrientationItems = new QButtonGroup(this);
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);

@@ -41,7 +41,7 @@ int VirtualKeyCode(const QKeyEvent& event)
     case Qt::Key_Delete:
         return VK_DELETE;
     case Qt::Key_Minus:
-        return VK_OEM_MINUS;
+        return (event.modifiers() & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
     default:
         return 0;
     }

@@ -20,6 +20,7 @@ enum VirtualKey : int {
     VK_DELETE = 46,
     VK_0 = 48, // to VK_9 = 57
     VK_NUMPAD0 = 96, // to VK_NUMPAD9 = 105
+    VK_SUBTRACT = 109, // the minus of the numeric keypad
     VK_OEM_MINUS = 189,
 };
 

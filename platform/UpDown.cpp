@@ -4,10 +4,43 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
+#include <QValidator>
 #include <QWheelEvent>
 
 namespace platform {
 namespace {
+
+// What the edit box takes, typed or pasted: a sign first, then digits, with the blanks and
+// group separators the spinner itself writes. "-" alone or nothing is on the way to a year.
+class TPositionValidator : public QValidator
+{
+public:
+    explicit TPositionValidator(TUpDown* upDown)
+        : QValidator(upDown)
+        , upDown_(upDown)
+    { }
+
+    State validate(QString& input, int& /*position*/) const override
+    {
+        const QLocale loc = upDown_->associate() ? upDown_->associate()->locale() : QLocale();
+        const QString minus = loc.negativeSign() + u'-';
+        const QString group = loc.groupSeparator();
+        bool digits = false;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c >= u'0' && c <= u'9')
+                digits = true;
+            else if (i == 0 && minus.contains(c))
+                continue;
+            else if (!c.isSpace() && !group.contains(c))
+                return Invalid;
+        }
+        return digits ? Acceptable : Intermediate;
+    }
+
+private:
+    TUpDown* upDown_;
+};
 
 // The Windows control's timing for a held arrow.
 constexpr int kRepeatDelayMs = 500;
@@ -78,6 +111,7 @@ void TUpDown::setAssociate(QLineEdit* edit)
     edit_ = edit;
     if (edit_) {
         edit_->installEventFilter(this);
+        edit_->setValidator(new TPositionValidator(this));
         writeText();
     }
 }
@@ -112,12 +146,14 @@ QLocale TUpDown::locale() const
 QString TUpDown::positionText(int value) const
 {
     // Grouped by threes with the locale's separator, as the Windows control does for any
-    // number of four or more digits.
+    // number of four or more digits. The C locale has no separator of its own (Qt lends it a
+    // comma): a user without a locale reads plain digits.
     const QLocale loc = locale();
     const QString digits = QString::number(std::abs(static_cast<long long>(value)));
+    const bool grouped = loc.language() != QLocale::C;
     QString text;
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
+        if (grouped && i > 0 && (digits.size() - i) % 3 == 0)
             text += loc.groupSeparator();
         text += digits[i];
     }

@@ -1,8 +1,10 @@
 // An up-down spinner bound to an edit box, behaving like the Windows up-down control that the
 // year entry was designed around:
 // - the position lives in the bound edit box's text, written with the locale's digit grouping
-//   (1 917) and read back from it before every step, so a typed year is where a step starts;
-//   text that is not a number in range leaves the last valid position;
+//   (1 917; none for the C locale) and read back from it before every step, so a typed year is
+//   where a step starts; text that is not a number in range leaves the last valid position;
+// - the edit box takes only what could be a number, typed or pasted: a minus first, digits,
+//   blanks and group separators;
 // - each step is 1, with no wrap-around and no acceleration; holding an arrow repeats;
 // - Up and Down pressed in the edit box step too, and so does the mouse wheel over either, one
 //   step per notch;

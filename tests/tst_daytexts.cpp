@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "ModalHelper.h"
+#include "SaveTo.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,6 +29,7 @@ class TestDayTexts : public QObject
 private:
     std::unique_ptr<TMainForm> form;
     QTemporaryDir marksDir;
+    QDate today { 1999, 6, 15 }; // a day none of the months shown is about, unless a test says
 
     void open(int year, int month, TMainForm::TStyle style, const QByteArray& marks = {})
     {
@@ -35,7 +37,7 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(marks);
         file.close();
-        form = std::make_unique<TMainForm>(year, month, 1, style);
+        form = std::make_unique<TMainForm>(year, month, 1, style, today);
         form->MarksFileName = file.fileName();
         form->udYearClick(platform::TUpDown::Button::Up); // the marks from the test's file
         QVERIFY(showActive(form.get()));
@@ -73,6 +75,9 @@ private slots:
     void yearToolTip_data();
     void yearToolTip();
     void everyControlHasARussianName();
+    void controlsSayWhatTheyShow();
+    void todayIsSaid_data();
+    void todayIsSaid();
     void namesFollowTheGrid();
 };
 
@@ -178,7 +183,7 @@ void TestDayTexts::yearToolTip()
 void TestDayTexts::everyControlHasARussianName()
 {
     open(2001, 1, TMainForm::TStyle::New);
-    const QRegularExpression russian(u"^[А-ЯЁ][а-яёА-ЯЁ0-9 ,.]+$"_s);
+    const QRegularExpression russian(u"^[А-ЯЁ][а-яёА-ЯЁ0-9 ,.:]+$"_s);
     QWidgetList controls;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (widget->isVisible()
@@ -198,6 +203,70 @@ void TestDayTexts::everyControlHasARussianName()
     QCOMPARE(accessible(up, QAccessible::Name), u"Следующий год"_s);
     QCOMPARE(accessible(down, QAccessible::Name), u"Предыдущий год"_s);
     QCOMPARE(accessible(form->gBoxDays, QAccessible::Name), u"Дни месяца"_s);
+}
+
+void TestDayTexts::controlsSayWhatTheyShow()
+{
+    open(2001, 1, TMainForm::TStyle::New);
+    // The year box is described as its tooltip says, and Ctrl+F1 shows that tooltip.
+    QCOMPARE(accessible(form->edYear, QAccessible::Description), u"2001 г. н. э."_s);
+    form->edYear->setFocus();
+    QToolTip::hideText();
+    QTest::keyClick(form->edYear, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"2001 г. н. э."_s);
+    QVERIFY(!form->edYear->isReadOnly());
+    QTest::mouseClick(form->udYear->findChild<QWidget*>(u"downButton"_s), Qt::LeftButton);
+    QCOMPARE(accessible(form->edYear, QAccessible::Description), u"2000 г. н. э."_s);
+
+    // The year's length is one text, caption first; the number alone is not gone through.
+    QCOMPARE(accessible(form->lYearLeap, QAccessible::Name), u"Дней в году: 366"_s);
+    QAccessibleInterface* number = QAccessible::queryAccessibleInterface(form->lYearDaysCnt);
+    QVERIFY(number && number->state().invisible);
+
+    // The month list names the month it shows.
+    QCOMPARE(accessible(form->ComboMonth, QAccessible::Name), u"Месяц: Январь"_s);
+    form->ComboMonth->setCurrentIndex(2);
+    emit form->ComboMonth->activated(2);
+    QCOMPARE(accessible(form->ComboMonth, QAccessible::Name), u"Месяц: Март"_s);
+
+    // The window is a window, not a filler.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+
+    // The export group is named by its word, without the caption's blanks.
+    TSaveToForm dialog(form.get());
+    QCOMPARE(accessible(dialog.rgOrientation, QAccessible::Name), u"Ориентация"_s);
+}
+
+void TestDayTexts::todayIsSaid_data()
+{
+    QTest::addColumn<TMainForm::TStyle>("style");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("name");
+    // 16 December 2026 of the new style is 3 December of the old.
+    QTest::newRow("new style") << TMainForm::TStyle::New << 16
+                               << u"Среда, 16 декабря 2026 г., сегодня"_s;
+    QTest::newRow("old style") << TMainForm::TStyle::Old << 3
+                               << u"Среда, 3 декабря 2026 г., сегодня"_s;
+}
+
+void TestDayTexts::todayIsSaid()
+{
+    QFETCH(TMainForm::TStyle, style);
+    QFETCH(int, day);
+    QFETCH(QString, name);
+    today = QDate(2026, 12, 16);
+    const auto restore = qScopeGuard([this] { today = QDate(1999, 6, 15); });
+    open(2026, 12, style, "[Декабрь]\nBlueDates=17\n"_ba);
+    QCOMPARE(accessible(cellOfDay(day), QAccessible::Name), name);
+    // The next day is only itself, with its mark.
+    QVERIFY(!accessible(cellOfDay(day + 1), QAccessible::Name).contains(u"сегодня"_s));
+    // Another month has no today.
+    form->ComboMonth->setCurrentIndex(10);
+    emit form->ComboMonth->activated(10);
+    QVERIFY(!accessible(cellOfDay(day), QAccessible::Name).contains(u"сегодня"_s));
 }
 
 // A screen reader keeps what it has read; when the grid shows another month it must hear

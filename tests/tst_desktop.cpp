@@ -163,7 +163,7 @@ void TestDesktop::minimisingADialogTakesItsWindowAlong()
         // that ignores the user while the dialog is out of sight.
         dialog.minimise();
         QTRY_COMPARE(main.wmState(), 3U);
-        QCOMPARE(dialog.wmState(), 3U);
+        QTRY_COMPARE(dialog.wmState(), 3U); // the manager iconifies the two one after the other
         // The main window's taskbar entry brings both back, the dialog in front.
         main.activate();
         QTRY_COMPARE(main.wmState(), 1U);

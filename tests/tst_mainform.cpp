@@ -6,6 +6,7 @@
 #include "StringR.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -129,6 +130,18 @@ private slots:
     void typedYearAppliedByEnter();
     void keyFilterRefusesAndReleases();
     void pastedNegativeYear();
+    void boxShowsTheGridsYear_data();
+    void boxShowsTheGridsYear();
+    void minusTypedFirst_data();
+    void minusTypedFirst();
+    void editCommandsCheckedAsTyping();
+    void pageKeysStepThroughTime_data();
+    void pageKeysStepThroughTime();
+    void pageKeysKeepTheSelectedDay();
+    void pageKeysMoveInAnOpenList();
+    void todayIsFramed_data();
+    void todayIsFramed();
+    void selectedDayKeepsItsColour();
     void stepFromTypedZero();
     void reckoningSwitch_data();
     void reckoningSwitch();
@@ -297,6 +310,237 @@ void TestMainForm::pastedNegativeYear()
     form->edYear->insert(u"-44"_s); // what a paste from the context menu does
     QTest::keyClick(form->edYear, Qt::Key_Return);
     QCOMPARE(form->ShownYear(), -44);
+}
+
+void TestMainForm::boxShowsTheGridsYear_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter"); // else the focus moves on with Tab
+    QTest::addColumn<int>("shown");
+    QTest::newRow("past the range, Enter") << u"40000"_s << true << 2001;
+    QTest::newRow("twenty digits, Enter") << u"12345678901234567890"_s << true << 2001;
+    QTest::newRow("grouped, Enter") << u"1 917"_s << true << 1917;
+    QTest::newRow("typed, not applied, Tab") << u"1917"_s << false << 2001;
+}
+
+void TestMainForm::boxShowsTheGridsYear()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(int, shown);
+    open(QDate(2001, 1, 10));
+    form->edYear->setFocus();
+    form->edYear->selectAll();
+    form->edYear->insert(typed);
+    QTest::keyClick(form->edYear, enter ? Qt::Key_Return : Qt::Key_Tab);
+    QCOMPARE(form->ShownYear(), shown);
+    QCOMPARE(form->edYear->text(), QString::number(shown));
+    QCOMPARE(form->udYear->position(), shown);
+    // The next step starts from the year shown.
+    QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
+    QCOMPARE(form->ShownYear(), shown + 1);
+}
+
+void TestMainForm::minusTypedFirst_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("minus"); // of the main keyboard or the keypad
+    QTest::newRow("main keyboard") << Qt::KeyboardModifiers();
+    QTest::newRow("keypad") << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestMainForm::minusTypedFirst()
+{
+    QFETCH(Qt::KeyboardModifiers, minus);
+    open(QDate(2001, 3, 1));
+    form->edYear->setFocus();
+    form->edYear->selectAll();
+    QTest::keyClick(form->edYear, Qt::Key_Minus, minus);
+    QTest::keyClicks(form->edYear, u"44"_s);
+    QCOMPARE(form->edYear->text(), u"-44"_s);
+    // Nowhere else: not after a digit, not a second time.
+    QTest::keyClick(form->edYear, Qt::Key_Minus, minus);
+    form->edYear->setCursorPosition(1);
+    QTest::keyClick(form->edYear, Qt::Key_Minus, minus);
+    form->edYear->setCursorPosition(0);
+    QTest::keyClick(form->edYear, Qt::Key_Minus, minus);
+    QCOMPARE(form->edYear->text(), u"-44"_s);
+    QVERIFY(!form->edYear->isReadOnly());
+    QTest::keyClick(form->edYear, Qt::Key_Return);
+    QCOMPARE(form->ShownYear(), -44);
+    QCOMPARE(form->edYear->text(), u"-44"_s);
+}
+
+void TestMainForm::editCommandsCheckedAsTyping()
+{
+    // The context menu's commands work from the keyboard as the menu says, and what they bring
+    // in passes the check typing passes.
+    open(QDate(2001, 3, 1));
+    form->edYear->setFocus();
+    form->edYear->selectAll();
+    QApplication::clipboard()->setText(u"-44"_s);
+    QTest::keyClick(form->edYear, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->edYear->text(), u"-44"_s);
+    QTest::keyClick(form->edYear, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->edYear->text(), u"2001"_s);
+    form->edYear->selectAll();
+    QApplication::clipboard()->setText(u"год 1917"_s);
+    QTest::keyClick(form->edYear, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(form->edYear->text(), u"2001"_s); // refused whole
+    form->edYear->selectAll();
+    QTest::keyClick(form->edYear, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(form->edYear->text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), u"2001"_s);
+    QApplication::clipboard()->setText(u"1917"_s);
+    QTest::keyClick(form->edYear, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form->edYear, Qt::Key_Return);
+    QCOMPARE(form->ShownYear(), 1917);
+    // A paste through the menu goes through the same check.
+    form->edYear->selectAll();
+    QApplication::clipboard()->setText(u"19x7"_s);
+    form->edYear->paste();
+    QCOMPARE(form->edYear->text(), u"1917"_s);
+    QVERIFY(!form->edYear->isReadOnly());
+}
+
+void TestMainForm::pageKeysStepThroughTime_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("from"); // the control with the focus
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("into the next year")
+        << QDate(2026, 12, 16) << u"day"_s << Qt::Key_PageDown << none << 2027 << 1;
+    QTest::newRow("back a month") << QDate(2026, 12, 16) << u"ComboMonth"_s << Qt::Key_PageUp
+                                  << none << 2026 << 11;
+    QTest::newRow("next year") << QDate(2026, 12, 16) << u"edYear"_s << Qt::Key_PageDown << ctrl
+                               << 2027 << 12;
+    QTest::newRow("previous year")
+        << QDate(2026, 3, 16) << u"btnDateNumber"_s << Qt::Key_PageUp << ctrl << 2025 << 3;
+    QTest::newRow("over the year 0")
+        << QDate(1, 1, 16) << u"rbNewStyle"_s << Qt::Key_PageUp << none << -1 << 12;
+    QTest::newRow("a year over the year 0")
+        << QDate(1, 5, 16) << u"day"_s << Qt::Key_PageUp << ctrl << -1 << 5;
+    QTest::newRow("at the end") << QDate(32767, 12, 16) << u"day"_s << Qt::Key_PageDown << none
+                                << 32767 << 12;
+    QTest::newRow("a year at the end")
+        << QDate(32767, 5, 16) << u"day"_s << Qt::Key_PageDown << ctrl << 32767 << 5;
+}
+
+void TestMainForm::pageKeysStepThroughTime()
+{
+    QFETCH(QDate, start);
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    open(start);
+    QWidget* focus = from == u"day"_s ? cellOfDay(start.day()) : form->findChild<QWidget*>(from);
+    QVERIFY(focus);
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, key, modifiers);
+    QCOMPARE(form->ShownYear(), year);
+    QCOMPARE(form->ComboMonth->currentIndex(), month - 1);
+    QCOMPARE(form->edYear->text(), QString::number(year));
+    calendar::TYear expected {};
+    calendar::SetDaysCountYearNewStyle(expected, static_cast<std::int16_t>(year));
+    verifyGrid(expected.Months[month - 1].FirstWeekDay, expected.Months[month - 1].DaysCount);
+    QCOMPARE(form->CurrentDay, start.day());
+}
+
+void TestMainForm::pageKeysKeepTheSelectedDay()
+{
+    open(QDate(2001, 1, 31));
+    QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(31));
+    QTest::keyClick(cellOfDay(31), Qt::Key_PageDown);
+    // February has no 31st: its last day has the focus, and the 31st stays selected.
+    QCOMPARE(QApplication::focusWidget(), cellOfDay(28));
+    QCOMPARE(form->CurrentDay, 31);
+    QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 28.2.2001"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QCOMPARE(form->CurrentDay, 31);
+    cellOfDay(1)->setFocus(Qt::TabFocusReason); // from the button back to the grid
+    QTest::keyClick(cellOfDay(1), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(form->ShownYear(), 2002);
+    QCOMPARE(QApplication::focusWidget(), cellOfDay(1));
+}
+
+void TestMainForm::pageKeysMoveInAnOpenList()
+{
+    open(QDate(2001, 5, 10));
+    form->ComboMonth->setFocus();
+    form->ComboMonth->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_PageDown);
+    // The list moves within itself; the grid waits for a choice.
+    QCOMPARE(form->gBoxDays->title(), u" Май "_s);
+    QCOMPARE(form->ShownYear(), 2001);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+void TestMainForm::todayIsFramed_data()
+{
+    QTest::addColumn<bool>("oldStyle");
+    QTest::addColumn<int>("day");
+    // 16 December 2026 of the new style is 3 December of the old.
+    QTest::newRow("new style") << false << 16;
+    QTest::newRow("old style") << true << 3;
+}
+
+void TestMainForm::todayIsFramed()
+{
+    QFETCH(bool, oldStyle);
+    QFETCH(int, day);
+    open(QDate(2026, 12, 16));
+    if (oldStyle)
+        QTest::mouseClick(form->rbOldStyle, Qt::LeftButton);
+    // With the focus elsewhere, the frame is there; no other cell has it.
+    form->btnAbout->setFocus();
+    const QColor frame = form->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto framed = [&frame](QLineEdit* cell) {
+        const QImage image = cell->grab().toImage();
+        const int last = image.width() - 1;
+        for (const QPoint corner : { QPoint(0, 0), QPoint(last, 0), QPoint(0, last),
+                 QPoint(last, last), QPoint(last / 2, 0), QPoint(0, last / 2) }) {
+            if (QColor(image.pixel(corner)) != frame)
+                return false;
+        }
+        return true;
+    };
+    for (int d = 1; d <= 31; ++d)
+        QVERIFY2(framed(cellOfDay(d)) == (d == day), qPrintable(QString::number(d)));
+    // Another month has no today.
+    pickMonth(10);
+    for (int d = 1; d <= 30; ++d)
+        QVERIFY2(!framed(cellOfDay(d)), qPrintable(QString::number(d)));
+}
+
+void TestMainForm::selectedDayKeepsItsColour()
+{
+    writeMarks(u"[Май]\nBlueDates=9\n"_s);
+    open(QDate(2001, 5, 1));
+    // The 6th is a Sunday, red; the 9th is marked blue. Selected, each keeps its colour.
+    for (const auto& [day, colour] : { std::pair(6, red), std::pair(9, blue) }) {
+        QLineEdit* day_ = cellOfDay(day);
+        day_->setFocus(Qt::TabFocusReason);
+        QCOMPARE(day_->selectedText(), QString::number(day));
+        const QImage image = day_->grab().toImage();
+        int ofColour = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel(image.pixel(x, y));
+                ofColour += qAbs(pixel.red() - colour.red()) < 60
+                    && qAbs(pixel.green() - colour.green()) < 60
+                    && qAbs(pixel.blue() - colour.blue()) < 60;
+            }
+        }
+        QVERIFY2(ofColour >= 4, qPrintable(QString::number(day)));
+    }
 }
 
 void TestMainForm::stepFromTypedZero()
@@ -575,10 +819,11 @@ void TestMainForm::focusLeavingYearBoxLeavesItEditable()
     QVERIFY(QApplication::focusWidget() != form->edYear);
     QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
     QVERIFY(!form->edYear->isReadOnly());
-    // Back in the box, every digit typed arrives.
+    // Back in the box, which shows the year of the grid again, every digit typed arrives.
+    QCOMPARE(form->edYear->text(), u"2001"_s);
     QTest::mouseClick(form->edYear, Qt::LeftButton);
-    QTest::keyClick(form->edYear, Qt::Key_End);
-    QTest::keyClicks(form->edYear, u"56"_s);
+    form->edYear->selectAll();
+    QTest::keyClicks(form->edYear, u"1956"_s);
     QCOMPARE(form->edYear->text(), u"1956"_s);
 }
 

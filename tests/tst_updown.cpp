@@ -37,6 +37,7 @@ private slots:
     void changingHandlerMovesTheStart();
     void arrowKeysInEditStep();
     void heldArrowRepeats();
+    void groupsDigitsWithLocale_data();
     void groupsDigitsWithLocale();
     void arrowGivesEditTheFocus();
     void wheelStepsPerNotch_data();
@@ -72,7 +73,7 @@ void TestUpDown::setPositionFromCodeRaisesNothing()
 {
     upDown->setPosition(1917);
     QCOMPARE(upDown->position(), 1917);
-    QCOMPARE(edit->text(), QStringLiteral("1,917"));
+    QCOMPARE(edit->text(), QStringLiteral("1917"));
     upDown->setPosition(99999);
     QCOMPARE(upDown->position(), 32767);
     QVERIFY(events.isEmpty());
@@ -171,11 +172,24 @@ void TestUpDown::heldArrowRepeats()
     QCOMPARE(events.count(QStringLiteral("up")), released);
 }
 
+void TestUpDown::groupsDigitsWithLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown"); // -1917 as the box shows it
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << u"-1\u00A0917"_s;
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"-1.917"_s;
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << u"-1,917"_s;
+    // No separator of its own: plain digits, not Qt's stand-in comma.
+    QTest::newRow("C") << QLocale::c() << u"-1917"_s;
+}
+
 void TestUpDown::groupsDigitsWithLocale()
 {
-    edit->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    edit->setLocale(locale);
     upDown->setPosition(-1917);
-    QCOMPARE(edit->text(), QStringLiteral("-1\u00A0917"));
+    QCOMPARE(edit->text(), shown);
     QCOMPARE(upDown->position(), -1917);
     upDown->setPosition(999);
     QCOMPARE(edit->text(), QStringLiteral("999"));
@@ -192,7 +206,7 @@ void TestUpDown::arrowGivesEditTheFocus()
     upDown->setPosition(1916);
     QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), edit);
-    QCOMPARE(edit->text(), u"1,917"_s);
+    QCOMPARE(edit->text(), u"1917"_s);
     QCOMPARE(edit->selectedText(), edit->text());
     // Typing replaces the year; Up and Down go on stepping from it.
     QTest::keyClicks(edit, u"44"_s);

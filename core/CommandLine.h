@@ -1,0 +1,67 @@
+// The command line's words, shared by every front-end: [--old-style] [MONTH [YEAR]], help and
+// version, plus the options a front-end adds of its own (dalvorin-cal: --horizontal,
+// --export FILE). A word that is a negative number ("-44") is a year, not an option, and so is
+// every word after "--". The texts of help and of every failure are Russian.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// An option a front-end adds: "--Name", or "--Name VALUE" / "--Name=VALUE" when it takes one.
+struct ExtraOption
+{
+    std::string_view Name; // without the dashes
+    std::string_view ValueName; // empty: a switch without a value
+    std::string_view Help;
+};
+
+// Who is asking: the program's name for the usage line and the version, and its options.
+struct CommandLineSpec
+{
+    std::string_view Program; // "dalvorin-cal"
+    std::string_view Version; // "0.1.0"
+    std::string_view Description; // one line under the usage
+    std::span<const ExtraOption> Extras;
+};
+
+struct CommandLine
+{
+    enum class Action {
+        Open, // show the month
+        Help, // print Text to standard output, exit 0
+        Version, // the same
+        Fail, // print Text to standard error, exit CommandLineFailure
+    };
+
+    Action What = Action::Open;
+    int Month = 0; // 1..12; 0: this month
+    std::int32_t Year = 0; // -32768..-1, 1..32767; 0: this year
+    bool OldStyle = false; // the Julian reckoning
+    std::map<std::string, std::string, std::less<>> Options; // the extras given, by name
+    std::string Text; // the help, the version, or what is wrong, naming the bad word
+    bool BadOption = false; // Fail: an option nobody here knows (a front-end may know it)
+};
+
+// The exit status of a command line that fails.
+inline constexpr int CommandLineFailure = 2;
+
+// The month (1..12) a word names: its number or its name, Январь to Декабрь in any letter
+// case; 0 for none.
+int MonthOfWord(std::string_view Word);
+// The year a word names: ASCII digits with an optional leading "-", in -32768..-1 or
+// 1..32767; 0 for none.
+std::int32_t YearOfWord(std::string_view Word);
+
+// Arguments are the words after the program's name, UTF-8.
+CommandLine ParseCommandLine(
+    std::span<const std::string_view> Arguments, const CommandLineSpec& Spec);
+
+// The help text of Spec.
+std::string CommandLineHelp(const CommandLineSpec& Spec);
+
+} // namespace core

@@ -1,0 +1,130 @@
+// The command line's words: months, years, options, and what is said when one is wrong.
+#include "CommandLine.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Action = core::CommandLine::Action;
+
+constexpr std::array kExtras {
+    core::ExtraOption { "horizontal", "", "Горизонтальная раскладка." },
+    core::ExtraOption { "export", "ФАЙЛ", "Записывает месяц в файл." },
+};
+const core::CommandLineSpec kSpec { "dalvorin-cal", "1.2.3", "Календарь в терминале.", kExtras };
+
+core::CommandLine parse(std::vector<std::string_view> words)
+{
+    return core::ParseCommandLine(words, kSpec);
+}
+
+struct GoodRow
+{
+    std::string_view Name;
+    std::vector<std::string_view> Words;
+    int Month;
+    std::int32_t Year;
+    bool OldStyle;
+    bool Horizontal;
+    std::string_view Export; // "-": not given
+};
+
+TEST(CommandLine, GoodArguments)
+{
+    const std::vector<GoodRow> rows {
+        { "nothing: this month", {}, 0, 0, false, false, "-" },
+        { "month number", { "5" }, 5, 0, false, false, "-" },
+        { "month name, any case", { "сЕнТяБрЬ" }, 9, 0, false, false, "-" },
+        { "Ё-less name in capitals", { "ФЕВРАЛЬ", "2001" }, 2, 2001, false, false, "-" },
+        { "a year before 1 is no option", { "3", "-44" }, 3, -44, false, false, "-" },
+        { "the range's ends", { "1", "-32768" }, 1, -32768, false, false, "-" },
+        { "the last year", { "12", "32767" }, 12, 32767, false, false, "-" },
+        { "old style anywhere", { "1", "--old-style", "2001" }, 1, 2001, true, false, "-" },
+        { "words after --", { "--", "1", "-1" }, 1, -1, false, false, "-" },
+        { "extras", { "--horizontal", "--export", "a.cal", "7" }, 7, 0, false, true, "a.cal" },
+        { "an extra's value after =", { "--export=-x.cal" }, 0, 0, false, false, "-x.cal" },
+        { "a value that looks like an option", { "--export", "--old-style" }, 0, 0, false, false,
+            "--old-style" },
+    };
+    for (const GoodRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const core::CommandLine line = parse(row.Words);
+        ASSERT_EQ(line.What, Action::Open) << line.Text;
+        EXPECT_EQ(line.Month, row.Month);
+        EXPECT_EQ(line.Year, row.Year);
+        EXPECT_EQ(line.OldStyle, row.OldStyle);
+        EXPECT_EQ(line.Options.contains("horizontal"), row.Horizontal);
+        const auto exported = line.Options.find("export");
+        EXPECT_EQ(exported == line.Options.end() ? std::string("-") : exported->second, row.Export);
+    }
+}
+
+struct BadRow
+{
+    std::string_view Name;
+    std::vector<std::string_view> Words;
+    std::string_view Message;
+    bool BadOption;
+};
+
+TEST(CommandLine, BadArgumentsAreNamed)
+{
+    const std::vector<BadRow> rows {
+        { "month 13", { "13" },
+            "Неверный месяц «13»: укажите число от 1 до 12 или название месяца, "
+            "от Январь до Декабрь.\n",
+            false },
+        { "month 0", { "0" }, "Неверный месяц «0»", false },
+        { "a month's prefix", { "Янв" }, "Неверный месяц «Янв»", false },
+        { "a lone minus", { "-" }, "Неверный месяц «-»", false },
+        { "a month with a sign", { "+5" }, "Неверный месяц «+5»", false },
+        { "year 0", { "1", "0" },
+            "Неверный год «0»: укажите число от -32768 до -1 или от 1 до 32767 "
+            "(года 0 нет).\n",
+            false },
+        { "past the last year", { "1", "32768" }, "Неверный год «32768»", false },
+        { "before the first year", { "1", "-32769" }, "Неверный год «-32769»", false },
+        { "a huge year", { "1", "99999999999999999999" }, "Неверный год «99999999999999999999»",
+            false },
+        { "a Unicode minus", { "1", "\u221244" }, "Неверный год «\u221244»", false },
+        { "a year with blanks", { "1", " 2001" }, "Неверный год « 2001»", false },
+        { "three words", { "1", "2001", "x" },
+            "Лишний аргумент «x»: укажите не больше месяца и года.\n", false },
+        { "an unknown option", { "--vertical" }, "Неизвестный параметр «--vertical».\n", true },
+        { "an extra with one dash", { "-horizontal" }, "Неизвестный параметр «-horizontal».\n",
+            true },
+        { "a value missing", { "--export" }, "Параметру «--export» нужно значение: ФАЙЛ.\n",
+            false },
+        { "a switch with a value", { "--horizontal=yes" },
+            "Параметр «--horizontal» не принимает значения.\n", false },
+    };
+    for (const BadRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const core::CommandLine line = parse(row.Words);
+        ASSERT_EQ(line.What, Action::Fail);
+        EXPECT_TRUE(line.Text.starts_with(row.Message)) << line.Text;
+        EXPECT_EQ(line.BadOption, row.BadOption);
+    }
+}
+
+TEST(CommandLine, HelpAndVersion)
+{
+    const core::CommandLine help = parse({ "13", "--help" }); // help wins over a bad month
+    ASSERT_EQ(help.What, Action::Help);
+    EXPECT_TRUE(help.Text.starts_with("Использование: dalvorin-cal [параметры] [МЕСЯЦ [ГОД]]\n"
+                                      "Календарь в терминале.\n"))
+        << help.Text;
+    for (const std::string_view option :
+        { "--old-style", "--horizontal", "--export ФАЙЛ", "МЕСЯЦ", "ГОД" })
+        EXPECT_NE(help.Text.find(option), std::string::npos) << option;
+    EXPECT_EQ(parse({ "-?" }).What, Action::Help);
+
+    const core::CommandLine version = parse({ "-v" });
+    ASSERT_EQ(version.What, Action::Version);
+    EXPECT_EQ(version.Text, "dalvorin-cal 1.2.3\n");
+}
+
+} // namespace

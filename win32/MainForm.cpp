@@ -117,8 +117,7 @@ TMainForm::TMainForm(const MainFormStart& Start)
     : today_(Start.Today)
 {
     Create(L"Dalvorin.MainForm", L"Далворин",
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0, 172, 282,
-        nullptr);
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
     CreateControls();
     SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(Start.Month - 1), 0);
     SendMessageW(Start.OldStyle ? rbOld : rbNew, BM_SETCHECK, BST_CHECKED, 0);
@@ -163,7 +162,10 @@ void TMainForm::CreateControls()
         SetWindowSubclass(Cell(p), CellProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     }
 
-    AddControl(WC_STATICW, L"Дней в году:", SS_LEFT | SS_NOPREFIX, IdYearLeap, 82, 208, 64, 13);
+    // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
+    // to the number's label, as a label sized to its text does.
+    AddControl(
+        WC_STATICW, L"Дней в году:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IdYearLeap, 82, 208, 67, 13);
     lYearDaysCnt = AddControl(WC_STATICW, L"366", SS_LEFT, IdYearDaysCnt, 149, 208, 18, 13);
     const HWND rgStyle = AddControl(WC_BUTTONW, L" Стиль ", BS_GROUPBOX, IdRgStyle, 4, 202, 74, 50);
     rbNew = AddControl(WC_BUTTONW, L"Новый", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IdStyleNew,

@@ -236,6 +236,18 @@ int RunMessageLoop(Window& Main)
     return static_cast<int>(message.wParam);
 }
 
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Pump(message);
+    }
+}
+
 LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
 {
     switch (Message) {

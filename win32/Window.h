@@ -88,5 +88,8 @@ private:
 
 // The program's message loop for its main window; returns the exit code of WM_QUIT.
 int RunMessageLoop(Window& Main);
+// Handles the messages waiting in this thread's queue as the loops do (keys first to the
+// window they belong to, then the dialog navigation), and returns when none is left.
+void PumpMessages();
 
 } // namespace win32

@@ -2,9 +2,12 @@
 # Installs the Debian packages that building, running and testing Dalvorin need,
 # and only those that are missing. As root it uses apt-get; otherwise it prints the
 # exact command to run and stops, so nothing half-configured follows.
+#   scripts/bootstrap.sh [PACKAGE...]
+# Given package names, it checks those instead (scripts/bootstrap-windows.sh does).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[[ $# -gt 0 ]] || packages=(
     cmake ninja-build make g++
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libgl-dev libbenchmark-dev googletest

@@ -10,17 +10,18 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kWeekDays { "Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс" };
 
-// The text of the cell in column c, row r, as the grid shows it: empty outside the month.
-std::string cellText(const MonthView& view, int c, int r)
+// The cell in column c, row r.
+const MonthCell& cellAt(const MonthView& view, int c, int r)
 {
-    const std::uint8_t day = view.Cells[static_cast<std::size_t>(r * GridColumns + c)].Day;
-    return day == 0 ? std::string() : std::to_string(day);
+    return view.Cells[static_cast<std::size_t>(r * GridColumns + c)];
 }
 
-// A day's text right-aligned in three characters, as both layouts write a filled cell.
-std::string dayField(const std::string& text)
+// A day right-aligned in three characters, as both layouts write a filled cell.
+std::string dayField(const MonthCell& cell, const DayDecorator& decorate)
 {
-    return (text.size() < 2 ? "  " : " ") + text;
+    std::string digits = std::to_string(cell.Day);
+    const char* pad = digits.size() < 2 ? "  " : " ";
+    return pad + (decorate ? decorate(cell, std::move(digits)) : digits);
 }
 
 // TODO(text): the shared encoder of the text unit replaces this once it is in; until then the
@@ -51,6 +52,12 @@ std::string toWindows1251(std::string_view utf8)
 
 std::vector<std::string> ExportLines(const MonthView& View, ExportLayout Layout)
 {
+    return ExportLines(View, Layout, nullptr);
+}
+
+std::vector<std::string> ExportLines(
+    const MonthView& View, ExportLayout Layout, const DayDecorator& Decorate)
+{
     std::vector<std::string> lines;
     lines.reserve(12);
     lines.push_back("       Год " + std::to_string(View.Year));
@@ -61,10 +68,10 @@ std::vector<std::string> ExportLines(const MonthView& View, ExportLayout Layout)
         for (int w = 0; w < GridColumns; ++w) {
             std::string line = "  " + std::string(kWeekDays[static_cast<std::size_t>(w)]);
             for (int r = 0; r < GridRows; ++r) {
-                const std::string text = cellText(View, w, r);
+                const MonthCell& cell = cellAt(View, w, r);
                 // Leading gaps keep the columns; trailing ones only shorten the line.
-                if (!text.empty())
-                    line += dayField(text);
+                if (cell.Day != 0)
+                    line += dayField(cell, Decorate);
                 else if (r == 0)
                     line += "   ";
                 else if (r < GridRows - 1)
@@ -83,9 +90,9 @@ std::vector<std::string> ExportLines(const MonthView& View, ExportLayout Layout)
         for (int r = 0; r < GridRows; ++r) {
             std::string line = " ";
             for (int w = 0; w < GridColumns; ++w) {
-                const std::string text = cellText(View, w, r);
-                if (!text.empty())
-                    line += dayField(text);
+                const MonthCell& cell = cellAt(View, w, r);
+                if (cell.Day != 0)
+                    line += dayField(cell, Decorate);
                 else
                     line += r == 0 ? "   " : "  ";
             }

@@ -6,6 +6,7 @@
 
 #include "MonthView.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ enum class ExportLayout { Vertical, Horizontal };
 
 // The lines, UTF-8, without line ends: 11 for the vertical layout, 12 for the horizontal one.
 std::vector<std::string> ExportLines(const MonthView& View, ExportLayout Layout);
+
+// The same lines with each day's digits as Decorate gives them back: a terminal dresses them in
+// their colours, and the columns stay where the file has them.
+using DayDecorator = std::function<std::string(const MonthCell& Cell, std::string Digits)>;
+std::vector<std::string> ExportLines(
+    const MonthView& View, ExportLayout Layout, const DayDecorator& Decorate);
 
 // The whole file.
 std::string ExportBytes(const MonthView& View, ExportLayout Layout);

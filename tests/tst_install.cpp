@@ -158,6 +158,11 @@ void TestInstall::installsWhatADesktopNeeds()
         installed(QStringLiteral(DALVORIN_MANDIR)) + u"/man1/"_s
             + QStringLiteral(DALVORIN_MAN_PAGE),
         installed(QStringLiteral(DALVORIN_XDG_DIR)) + u"/reddates.ini"_s };
+#ifdef DALVORIN_CAL_MAN_PAGE
+    expected << installed(QStringLiteral(DALVORIN_BINDIR)) + u"/dalvorin-cal"_s
+             << installed(QStringLiteral(DALVORIN_MANDIR)) + u"/man1/"_s
+            + QStringLiteral(DALVORIN_CAL_MAN_PAGE);
+#endif
     for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
         expected << data + u"/icons/hicolor/%1x%1/apps/dalvorin.png"_s.arg(size);
     for (const QString& doc : QStringLiteral(DALVORIN_DOCS).split(u' '))

@@ -1,0 +1,121 @@
+// dalvorin-cal [--old-style] [--horizontal] [--export FILE] [MONTH [YEAR]]: the month in the
+// terminal, laid out as the window's export lays it out, with the marks file's colours and red
+// Sundays when the output is a terminal; or, with --export, the export's very file.
+#include "CommandLine.h"
+#include "Export.h"
+#include "Files.h"
+#include "MonthView.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::array kExtras {
+    core::ExtraOption { "horizontal", "", "Показывает месяц по неделям, а не по дням недели." },
+    core::ExtraOption { "export", "ФАЙЛ",
+        "Записывает месяц в ФАЙЛ, как его записывает окно (Windows-1251, CR LF)." },
+};
+
+constexpr core::CommandLineSpec kSpec { "dalvorin-cal", DALVORIN_VERSION,
+    "Показывает МЕСЯЦ года ГОД в терминале, или текущий месяц.", kExtras };
+
+// The marks of the month. The marks file's reader joins the core on its own; until it does,
+// the file is found and read, and its days show unmarked.
+std::array<core::DayMark, 32> monthMarks(const std::string& /*bytes*/, std::string_view /*section*/)
+{
+    std::array<core::DayMark, 32> marks {};
+    marks.fill(core::DayMark::None);
+    return marks;
+}
+
+// Colours only for a terminal that wants them: https://no-color.org says a set, non-empty
+// NO_COLOR turns them off.
+bool useColours()
+{
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return ::isatty(STDOUT_FILENO) == 1 && !(noColor && *noColor)
+        && !(term && std::string_view(term) == "dumb");
+}
+
+// The terminal's colours nearest the window's: bright red, blue, green, cyan, magenta.
+std::string colourOf(const core::MonthCell& cell)
+{
+    static constexpr std::array<std::string_view, 5> kMarks { "91", "94", "92", "96", "95" };
+    std::string codes;
+    if (cell.Mark != core::DayMark::None)
+        codes = kMarks[static_cast<std::size_t>(cell.Mark)];
+    else if (cell.Sunday)
+        codes = kMarks[0];
+    if (cell.Today)
+        codes += codes.empty() ? "7" : ";7";
+    return codes;
+}
+
+int fail(const std::string& text)
+{
+    std::fputs(text.c_str(), stderr);
+    return core::CommandLineFailure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+    const core::CommandLine line = core::ParseCommandLine(words, kSpec);
+    switch (line.What) {
+    case core::CommandLine::Action::Help:
+    case core::CommandLine::Action::Version:
+        std::fputs(line.Text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case core::CommandLine::Action::Fail:
+        return fail(line.Text + "Справка: dalvorin-cal --help\n");
+    case core::CommandLine::Action::Open:
+        break;
+    }
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    const calendar::TDate today { local.tm_year + 1900, static_cast<std::uint8_t>(local.tm_mon + 1),
+        static_cast<std::uint8_t>(local.tm_mday) };
+    const int month = line.Month != 0 ? line.Month : today.Month;
+    const std::int32_t year = line.Year != 0 ? line.Year : today.Year;
+    const auto reckoning
+        = line.OldStyle ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian;
+    const auto layout = line.Options.contains("horizontal") ? core::ExportLayout::Horizontal
+                                                            : core::ExportLayout::Vertical;
+
+    const std::string marksFile = cli::ReadMarksFile(cli::MarksFileCandidates(cli::ProgramDir()));
+    const core::MonthView view = core::MakeMonthView(reckoning, year, month,
+        monthMarks(marksFile, core::MonthNames[static_cast<std::size_t>(month - 1)]), today);
+
+    if (const auto target = line.Options.find("export"); target != line.Options.end()) {
+        const std::string error
+            = cli::SaveWholeFile(target->second, core::ExportBytes(view, layout));
+        if (error.empty())
+            return 0;
+        // As the window's error box says it: a full stop after a message that has none.
+        std::fprintf(stderr, "%s%s\n", error.c_str(), error.back() > '.' ? "." : "");
+        return 1;
+    }
+
+    const bool colours = useColours();
+    const core::DayDecorator decorate = [](const core::MonthCell& cell, std::string digits) {
+        const std::string codes = colourOf(cell);
+        return codes.empty() ? digits : "\x1b[" + codes + 'm' + digits + "\x1b[0m";
+    };
+    std::string text;
+    for (const std::string& row : core::ExportLines(view, layout, colours ? decorate : nullptr))
+        (text += row) += '\n';
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

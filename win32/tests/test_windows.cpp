@@ -78,6 +78,27 @@ void CALLBACK AnswerTick(HWND, UINT, UINT_PTR Timer, DWORD)
     }
 }
 
+// A message box nobody expects (an error escaping a handler) fails the run's current check
+// and is answered, so the run goes on instead of waiting for a click.
+void CALLBACK Unexpected(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (pending.Action)
+        return;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM) -> BOOL {
+            wchar_t name[16] {};
+            GetClassNameW(Window, name, 16);
+            if (IsWindowVisible(Window) && std::wstring_view(name) == L"#32770") {
+                Check(false, "an unexpected message box",
+                    Narrow(WindowText(GetDlgItem(Window, 0xFFFF))));
+                PostMessageW(Window, WM_COMMAND, IDOK, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
 void WhenOpen(std::function<bool(HWND)> Match, std::function<void(HWND)> Action)
 {
     pending = { std::move(Match), std::move(Action), 0 };
@@ -461,6 +482,7 @@ int main()
     });
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
+    SetTimer(nullptr, 0, 500, Unexpected);
 
     TestGrid();
     TestYearBox();

@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include "Marks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -125,7 +127,12 @@ std::string ReadMarksFile(const std::vector<std::string>& Candidates)
     for (const std::string& name : Candidates) {
         std::string bytes;
         const Read read = readFile(name, bytes);
-        if (read == Read::Bytes || read == Read::Unusable)
+        // Which place counts is the core's rule, the window's too.
+        const core::FileState state = read == Read::Bytes ? core::FileState::Read
+            : read == Read::Unusable                      ? core::FileState::Unreadable
+            : read == Read::NotAFile                      ? core::FileState::NotAFile
+                                                          : core::FileState::Missing;
+        if (core::CountsAsMarksFile(state))
             return bytes;
     }
     return {};

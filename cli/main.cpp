@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Export.h"
 #include "Files.h"
+#include "Marks.h"
 #include "MonthView.h"
 
 #include <array>
@@ -26,13 +27,10 @@ constexpr std::array kExtras {
 constexpr core::CommandLineSpec kSpec { "dalvorin-cal", DALVORIN_VERSION,
     "Показывает МЕСЯЦ года ГОД в терминале, или текущий месяц.", kExtras };
 
-// The marks of the month. The marks file's reader joins the core on its own; until it does,
-// the file is found and read, and its days show unmarked.
-std::array<core::DayMark, 32> monthMarks(const std::string& /*bytes*/, std::string_view /*section*/)
+// The marks of the month, as the window reads them from the same file.
+std::array<core::DayMark, 32> monthMarks(const std::string& bytes, std::string_view section)
 {
-    std::array<core::DayMark, 32> marks {};
-    marks.fill(core::DayMark::None);
-    return marks;
+    return core::MonthMarks(core::Profile::FromBytes(bytes), section);
 }
 
 // Colours only for a terminal that wants them: https://no-color.org says a set, non-empty

@@ -1,6 +1,9 @@
 #include "Export.h"
 
+#include "Text.h"
+
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -22,30 +25,6 @@ std::string dayField(const MonthCell& cell, const DayDecorator& decorate)
     std::string digits = std::to_string(cell.Day);
     const char* pad = digits.size() < 2 ? "  " : " ";
     return pad + (decorate ? decorate(cell, std::move(digits)) : digits);
-}
-
-// TODO(text): the shared encoder of the text unit replaces this once it is in; until then the
-// few letters an export holds (the month names and weekday abbreviations, all of them in
-// А..я) are mapped by their fixed place in Windows-1251.
-std::string toWindows1251(std::string_view utf8)
-{
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            bytes += static_cast<char>(lead);
-            continue;
-        }
-        if (i + 1 >= utf8.size() || (lead & 0xE0) != 0xC0)
-            throw std::invalid_argument("text the export cannot hold");
-        const unsigned code
-            = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-        if (code < 0x410 || code > 0x44F)
-            throw std::invalid_argument("text the export cannot hold");
-        bytes += static_cast<char>(code - 0x410 + 0xC0);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -107,7 +86,11 @@ std::string ExportBytes(const MonthView& View, ExportLayout Layout)
     std::string text;
     for (const std::string& line : ExportLines(View, Layout))
         (text += line) += "\r\n";
-    return toWindows1251(text);
+    // Every letter an export holds (month names, weekdays, "Год") is Cyrillic or ASCII.
+    std::optional<std::string> bytes = EncodeText(text, TextEncoding::Windows1251);
+    if (!bytes)
+        throw std::invalid_argument("text the export cannot hold in Windows-1251");
+    return std::move(*bytes);
 }
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "CoreText.h"
 #include "DayCellAccessible.h"
 #include "DayMenu.h"
 #include "DayTexts.h"
@@ -11,6 +12,7 @@
 #include "MarksFile.h"
 #include "SaveTo.h"
 #include "StringR.h"
+#include "core/Marks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -460,9 +462,8 @@ void TMainForm::rgStyleClick()
 
 void TMainForm::ComboMonthChange()
 {
-    // The month is composed on a picture of the grid, step by step as on the cells themselves
-    // (cleared, numbered, then recoloured pass by pass, so the latest colour of a day wins),
-    // and only then shown.
+    // The month is composed on a picture of the grid (cleared, then numbered and coloured with
+    // each day's mark), and only then shown.
     GridPicture grid = EmptyGrid();
     const QString section = ComboMonth->currentText();
     gBoxDays->setTitle(u' ' + section + u' ');
@@ -471,41 +472,20 @@ void TMainForm::ComboMonthChange()
         const calendar::TMonth& month = Year.Months[static_cast<std::size_t>(m)];
         const int f = month.FirstWeekDay;
         // The marks file is looked up and read once per redraw and every colour answered from
-        // that read; a missing or broken file reads as no marks.
+        // that read; a missing or broken file reads as no marks. A day listed under several
+        // colour keys shows the latest of them.
         const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
-
-        auto MarkDates = [&](bool FillNumbers, TDayMark Mark) {
-            MarkedDays.clear();
-            SplitString(ReadIniValue(marks, section, MarkKeys[static_cast<std::size_t>(Mark)]),
-                u',', &MarkedDays);
-            // The days the list names: an item names a day when it is exactly the text of
-            // that day's cell (digits have no letter case, so plain equality is the case-blind
-            // comparison). The list is looked through once, not once per day.
-            std::uint32_t named = 0;
-            for (const QString& item : std::as_const(MarkedDays)) {
-                bool number = false;
-                const uint day = item.toUInt(&number);
-                if (number && day >= 1 && day <= dayTexts_.size() && item == dayTexts_[day - 1])
-                    named |= 1U << day;
+        const std::array<core::DayMark, 32> marked
+            = core::MonthMarks(marks.coreProfile(), platform::ToCore(section));
+        for (int i = 0; i < month.DaysCount; ++i) {
+            const int p = i + f;
+            grid.text[p % 7][p / 7] = dayTexts_[static_cast<std::size_t>(i)];
+            if (const TDayMark mark = marked[static_cast<std::size_t>(i + 1)];
+                mark != TDayMark::None) {
+                grid.color[p % 7][p / 7] = DayMarkColor(mark);
+                grid.mark[p % 7][p / 7] = mark;
             }
-            if (!FillNumbers && named == 0)
-                return;
-            const QColor color = DayMarkColor(Mark);
-            for (int i = 0; i < month.DaysCount; ++i) {
-                const int p = i + f;
-                if (FillNumbers)
-                    grid.text[p % 7][p / 7] = dayTexts_[static_cast<std::size_t>(i)];
-                if (named & (1U << (i + 1))) {
-                    grid.color[p % 7][p / 7] = color;
-                    grid.mark[p % 7][p / 7] = Mark;
-                }
-            }
-        };
-        MarkDates(true, TDayMark::Red);
-        MarkDates(false, TDayMark::Blue);
-        MarkDates(false, TDayMark::Lime);
-        MarkDates(false, TDayMark::Aqua);
-        MarkDates(false, TDayMark::Fuchsia);
+        }
     }
     ShowGrid(grid);
     MarkToday();

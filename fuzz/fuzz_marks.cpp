@@ -1,151 +1,135 @@
 // Any bytes may sit in reddates.ini: users edit it by hand, in any editor and encoding. The
 // window reads every colour key of the shown month from it at each redraw, so whatever the
 // bytes, the answers must stay within what the drawing code relies on. This target stops at
-// the first answer that does not.
-#include "StringR.h"
+// the first answer that does not. It drives the core's reader (core/Profile.h), which every
+// front-end reads the marks file with.
+#include "core/Marks.h"
+#include "core/Profile.h"
+#include "core/Text.h"
 
-#include <QByteArrayView>
-#include <QDir>
-#include <QFile>
-#include <QHashFunctions>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <memory>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-const QString kMonths[] = {
-    QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),
-    QStringLiteral("Апрель"), QStringLiteral("Май"), QStringLiteral("Июнь"),
-    QStringLiteral("Июль"), QStringLiteral("Август"), QStringLiteral("Сентябрь"),
-    QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"), QStringLiteral("Декабрь"),
+constexpr std::array<std::string_view, 12> kMonths = {
+    "Январь",
+    "Февраль",
+    "Март",
+    "Апрель",
+    "Май",
+    "Июнь",
+    "Июль",
+    "Август",
+    "Сентябрь",
+    "Октябрь",
+    "Ноябрь",
+    "Декабрь",
+};
+// The same names in lower case: names match without regard to case.
+constexpr std::array<std::string_view, 12> kMonthsLower = {
+    "январь",
+    "февраль",
+    "март",
+    "апрель",
+    "май",
+    "июнь",
+    "июль",
+    "август",
+    "сентябрь",
+    "октябрь",
+    "ноябрь",
+    "декабрь",
 };
 
-const QString kKeys[] = {
-    QStringLiteral("RedDates"), QStringLiteral("BlueDates"), QStringLiteral("LimeDates"),
-    QStringLiteral("AquaDates"), QStringLiteral("FuchsiaDates"),
-};
-
-constexpr std::size_t kMonthCount = std::size(kMonths);
-constexpr std::size_t kKeyCount = std::size(kKeys);
-
-// One folder for the whole run: creating one per input would cost more than the reads. It is
-// removed when libFuzzer ends normally and left behind after a crash.
-std::unique_ptr<QTemporaryDir> scratchDir;
-QString scratchFile;
-
-[[noreturn]] void fail(const char* what, const QString& section, const QString& key,
-    const QString& value)
+[[noreturn]] void fail(
+    const char* what, std::string_view section, std::string_view key, std::string_view value)
 {
     std::fprintf(stderr,
-        "fuzz_marks: %s\n  section [%s], key %s\n  value (%lld UTF-16 units): \"%s\"\n", what,
-        qUtf8Printable(section), qUtf8Printable(key), static_cast<long long>(value.size()),
-        qUtf8Printable(value));
+        "fuzz_marks: %s\n  section [%.*s], key %.*s\n  value (%zu UTF-16 units): \"%.*s\"\n", what,
+        static_cast<int>(section.size()), section.data(), static_cast<int>(key.size()), key.data(),
+        core::Utf16Length(value), static_cast<int>(value.size()), value.data());
     std::abort();
 }
 
-[[noreturn]] void failSetup(const char* what)
+std::string joined(const std::vector<std::string>& items)
 {
-    std::fprintf(stderr, "fuzz_marks: %s\n", what);
-    std::abort();
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? "," : "") + items[i];
+    return text;
 }
 
 // What the drawing code assumes of a value before it turns its items into day numbers.
-void checkValue(const QString& section, const QString& key, const QString& value)
+void checkValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (value.size() > platform::ProfileFile::MaxValueLength)
+    if (core::Utf16Length(value) > core::Profile::MaxValueLength)
         fail("value longer than the reader's limit", section, key, value);
     // Lines end at CR or LF, so a value that holds one was read across a line end.
-    if (value.contains(u'\n') || value.contains(u'\r'))
+    if (value.find_first_of("\r\n") != std::string_view::npos)
         fail("value holds a line end", section, key, value);
+    // The text is UTF-8, whatever the file's bytes were.
+    if (!core::EncodeText(value, core::TextEncoding::Utf8))
+        fail("value is not valid UTF-8", section, key, value);
 
-    QStringList items;
-    SplitString(value, u',', &items);
+    const std::vector<std::string> items = core::SplitString(value, ',');
     // Even an empty value is one (empty) item; a redraw counts on at least one.
-    if (items.isEmpty())
+    if (items.empty())
         fail("SplitString gave no items", section, key, value);
-    for (const QString& item : items) {
-        if (item.contains(u','))
+    for (const std::string& item : items) {
+        if (item.find(',') != std::string::npos)
             fail("an item of SplitString holds the delimiter", section, key, value);
     }
     // Empty items are kept and only a trailing delimiter gives none, so joining the items
     // back restores the value less that one trailing delimiter.
-    const QStringView expected =
-        value.endsWith(u',') ? QStringView(value).chopped(1) : QStringView(value);
-    if (items.join(u',') != expected)
+    const std::string_view expected
+        = value.ends_with(',') ? value.substr(0, value.size() - 1) : value;
+    if (joined(items) != expected)
         fail("SplitString items do not join back to the value", section, key, value);
-}
-
-bool writeScratch(QByteArrayView bytes)
-{
-    QFile file(scratchFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // Qt's file, codec and temporary-folder classes need no QCoreApplication.
-    scratchDir = std::make_unique<QTemporaryDir>(
-        QDir::tempPath() + QStringLiteral("/dalvorin-fuzz-XXXXXX"));
-    if (!scratchDir->isValid())
-        failSetup("cannot create a temporary folder for the scratch marks file");
-    scratchFile = scratchDir->filePath(QStringLiteral("reddates.ini"));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
-    const TIniFile inMemory = TIniFile::fromBytes(bytes);
-
-    // A scratch file that cannot be written says nothing about the reader, but going on
-    // would silently stop covering the file path.
-    if (!writeScratch(bytes))
-        failSetup("cannot write the scratch marks file");
-    const TIniFile fromFile = ReadIniFile(scratchFile);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const core::Profile profile = core::Profile::FromBytes(bytes);
 
     // Every lookup scans the whole text, and under the sanitizers that dominates the time per
-    // input; so the checks that ask again are made for one month per input (all its keys) and
-    // the one-off file read, which opens the file each time, for one key of it. The choice
-    // follows the bytes, with a fixed seed, so that a failure reproduces from its input alone
-    // and a corpus spreads the checks over every month and key.
-    const std::size_t pick = qHash(bytes, 0);
-    const std::size_t askedAgain = pick % kMonthCount;
-    const std::size_t oneOffKey = pick / kMonthCount % kKeyCount;
+    // input; so the checks that ask again are made for one month per input. The choice follows
+    // the bytes, with a fixed hash, so that a failure reproduces from its input alone and a
+    // corpus spreads the checks over every month.
+    const std::size_t askedAgain = std::hash<std::string_view> {}(bytes) % kMonths.size();
 
-    for (std::size_t m = 0; m < kMonthCount; ++m) {
-        const QString& section = kMonths[m];
-        for (std::size_t k = 0; k < kKeyCount; ++k) {
-            const QString& key = kKeys[k];
-            const QString value = ReadIniValue(inMemory, section, key);
+    for (std::size_t m = 0; m < kMonths.size(); ++m) {
+        const std::string_view section = kMonths[m];
+        const std::array<core::DayMark, 32> marks = core::MonthMarks(profile, section);
+        for (std::size_t k = 0; k < core::MarkKeys.size(); ++k) {
+            const std::string_view key = core::MarkKeys[k];
+            const std::string value = profile.Value(section, key);
             checkValue(section, key, value);
-            if (ReadIniValue(fromFile, section, key) != value)
-                fail("the file read whole answers other than the same bytes in memory", section,
-                    key, value);
+            // A day shows a key's mark only when that key's list names it.
+            for (unsigned day = 1; day <= 31; ++day) {
+                if (marks[day] == static_cast<core::DayMark>(k)) {
+                    const std::vector<std::string> items = core::SplitString(value, ',');
+                    if (std::find(items.begin(), items.end(), std::to_string(day)) == items.end())
+                        fail("a day shows a mark its list does not name", section, key, value);
+                }
+            }
             if (m != askedAgain)
                 continue;
-            if (ReadIniValue(inMemory, section, key) != value)
+            if (profile.Value(section, key) != value)
                 fail("asking twice gave another answer", section, key, value);
-            // Names match without regard to case, so the lower-case name is the same section,
-            // found at the same first occurrence.
-            if (ReadIniValue(inMemory, section.toLower(), key) != value)
+            if (profile.Value(kMonthsLower[m], key) != value)
                 fail("the lower-case section name gave another answer", section, key, value);
-            if (k == oneOffKey && ReadIniValue(scratchFile, section, key) != value)
-                fail("the one-off file read answers other than the bytes in memory", section,
-                    key, value);
         }
     }
     return 0;

@@ -1,7 +1,12 @@
 // Our own reader of Windows profile-string (INI) files, matching names the way the Windows
-// reader does. It reads the whole file once; lookups then scan the text in memory, so a caller
-// that needs several keys of one file (a redraw reads five) reads the file only once.
+// reader does: the file is read here, its text is read by the core's reader (core/Profile.h,
+// which states the rules). It reads the whole file once; lookups then scan the text in memory,
+// so a caller that needs several keys of one file (a redraw reads five) reads the file only
+// once.
 #pragma once
+
+#include "core/Marks.h"
+#include "core/Profile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -10,10 +15,11 @@
 
 namespace platform {
 
-// One line of a profile file, without its line end, as the reader takes it.
+// One line of a profile file, without its line end, as the reader takes it
+// (core::ParseProfileLine).
 struct ProfileLine
 {
-    enum class Kind { Blank, Section, Comment, Key };
+    using Kind = core::ProfileLine::Kind;
     Kind kind = Kind::Blank;
     // The section or key name, without the blanks around it.
     QStringView name;
@@ -34,16 +40,16 @@ bool sameProfileName(QStringView a, QStringView b);
 // NotAFile, and is never opened for reading in a way that could block.
 struct ProfileBytes
 {
-    enum class Status { Missing, NotAFile, Unreadable, TooBig, Read };
+    using Status = core::FileState;
     Status status = Status::Missing;
     QByteArray bytes; // only when Read
 };
 ProfileBytes readProfileBytes(const QString& FileName);
 
 // The first of FileNames that exists as a file, read as readProfileBytes reads it; *Index,
-// when given, is its place in FileNames, or -1 when none exists. A folder, a pipe, a device or
-// nothing of a name does not count; a file that exists but cannot be read, or is too big,
-// does. Each name costs one open, so that the lookup can run at every redraw.
+// when given, is its place in FileNames, or -1 when none exists. Which file counts is
+// core::CountsAsMarksFile's rule. Each name costs one open, so that the lookup can run at
+// every redraw.
 ProfileBytes readFirstExistingProfile(const QStringList& FileNames, qsizetype* Index = nullptr);
 
 class ProfileFile
@@ -51,10 +57,10 @@ class ProfileFile
 public:
     // Files above this size are not read at all: a marks file is a few kilobytes, and reading
     // a huge one at every redraw would stall the window.
-    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    static constexpr qint64 MaxFileSize = core::Profile::MaxFileSize;
     // A value is cut to this many characters, as the Windows reader cuts it to the caller's
     // buffer of 1024 characters with the terminating zero.
-    static constexpr qsizetype MaxValueLength = 1023;
+    static constexpr qsizetype MaxValueLength = core::Profile::MaxValueLength;
 
     ProfileFile() = default;
     // Reads FileName. A missing file, a folder, a pipe or device, an unreadable or oversized
@@ -73,8 +79,11 @@ public:
     // without "=" is there, with an empty value.
     QString value(QStringView Section, QStringView Key, const QString& DefaultValue = {}) const;
 
+    // The profile as the core reads it.
+    const core::Profile& coreProfile() const { return profile_; }
+
 private:
-    QString text_;
+    core::Profile profile_;
 };
 
 // The profile-string call: one value of one file, at most MaxValueLength characters.

@@ -1,6 +1,9 @@
-// Windows-1251 at the file boundaries. Inside the program all text is QString; only the marks
-// file (read) and the export file (written) are single-byte Cyrillic text.
+// Windows-1251 and the other encodings of text files, for the Qt program: QString faces of the
+// core's text (core/Text.h). Inside the program all text is QString; only the marks file and
+// the export file carry an encoding of their own.
 #pragma once
+
+#include "core/Text.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,19 +18,12 @@ QString fromWindows1251(QByteArrayView bytes);
 // Windows-1251 cannot represent.
 QByteArray toWindows1251(const QString& text);
 
-// How the bytes of a text file whose encoding is not declared are read: UTF-8 when it starts
-// with a UTF-8 byte-order mark, or is valid UTF-8 holding non-ASCII bytes (a Windows-1251 file
-// with Cyrillic text is never valid UTF-8); UTF-16 when it starts with a UTF-16 byte-order
-// mark; Windows-1251 otherwise, plain ASCII included.
+// How the bytes of a text file whose encoding is not declared are read (core::DetectTextFile).
 struct TextFileEncoding
 {
-    // Utf8AfterMark is UTF-8 read as a file with a byte-order mark is: a sequence cut short
-    // at the end of the file is a replacement character there, where a file without the mark
-    // drops it.
-    enum class Kind { Windows1251, Utf8, Utf8AfterMark, Utf16LE, Utf16BE };
+    using Kind = core::TextEncoding;
     Kind kind = Kind::Windows1251;
-    // Bytes of the byte-order mark; the text starts after them. A UTF-8 file that starts with
-    // two marks has both dropped, as the reader always has.
+    // Bytes of the byte-order mark; the text starts after them.
     qsizetype markSize = 0;
     bool asciiOnly = false; // no byte-order mark and no byte above 127
 
@@ -36,8 +32,7 @@ struct TextFileEncoding
 };
 TextFileEncoding detectTextFile(QByteArrayView bytes);
 
-// Bytes of such a file, after its byte-order mark, decoded as kind; a piece of a file decodes
-// as it does within the whole (a byte-order mark inside the text is kept as a character).
+// Bytes of such a file, after its byte-order mark, decoded as kind (core::DecodeText).
 QString decodeText(QByteArrayView bytes, TextFileEncoding::Kind kind);
 
 // Text encoded as kind, without a byte-order mark. Throws std::runtime_error as

@@ -6,9 +6,10 @@
 #   wine, wine64                the 64-bit Wine that runs the .exe files
 #   fonts-wine                  Wine's own fonts, copied into each test prefix
 #   googletest                  GoogleTest's source, built by the cross compiler
+#   libutfcpp-dev               the core's UTF-8 library, header-only
 #   xvfb, xauth, openbox, x11-utils  a display with a window manager for the windows' test
 #   zip                         the Windows program's zip
 set -euo pipefail
 exec "$(dirname "$0")/bootstrap.sh" cmake ninja-build make \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest \
-    xvfb xauth openbox x11-utils zip
+    libutfcpp-dev xvfb xauth openbox x11-utils zip

@@ -10,7 +10,7 @@ packages=("$@")
 [[ $# -gt 0 ]] || packages=(
     cmake ninja-build make g++
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    libgl-dev libbenchmark-dev googletest hyperfine ncal
+    libgl-dev libbenchmark-dev googletest libutfcpp-dev hyperfine ncal
     clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev libxcb-damage0-dev openbox x11-utils
     python3 python3-pyatspi at-spi2-core dbus-daemon

@@ -1,7 +1,10 @@
-// Joining, splitting and reading INI values: tables of cases, small fixture files for the
-// reader (tests/data/ini), and files made on the spot for what cannot be committed.
+// Joining, splitting and reading INI values from files: tables of cases, small fixture files
+// for the reader (tests/data/ini), and files made on the spot for what cannot be committed.
+// The reader's rules on bytes in memory are the core's (tests/core/tst_profile.cpp); here the
+// core's decoding and case folding are also held to Qt's, which the files were always read with.
 #include "StringR.h"
 #include "TextCodec.h"
+#include "core/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +51,12 @@ private slots:
     void splitStringKeepsAndSkips();
     void readIniValue_data();
     void readIniValue();
-    void readIniValueLikeWindows_data();
-    void readIniValueLikeWindows();
     void readIniValueCutsLongValues();
     void readIniValueUnusableFiles();
     void readIniValueUnreadableFile();
     void windows1251AllBytes();
+    void decodesAsQtDecoders();
+    void foldsCaseAsQt();
     void shippedMarksFile_data();
     void shippedMarksFile();
 };
@@ -168,66 +171,6 @@ void TestStringR::readIniValue()
     QCOMPARE(ReadIniValue(fixture(file), section, key), expected);
 }
 
-// Lines that hand-edited marks files hold and that the Windows reader takes in its own way: a
-// key without "=", a "[" without "]", and control characters left by old editors around a
-// value. Each file is Windows-1251 text, as a marks file from Windows is.
-void TestStringR::readIniValueLikeWindows_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("bare key hides a later value of that key")
-        << u"[Январь]\r\nRedDates\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s << u""_s;
-    QTest::newRow("bare key in other case, with blanks, is that key")
-        << u"[Январь]\r\n  reddates \t\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s
-        << u""_s;
-    QTest::newRow("bare key followed by Ctrl-Z is that key")
-        << u"[Январь]\r\nRedDates\x1A\r\nRedDates=1,9\r\n"_s << u"Январь"_s << u"RedDates"_s
-        << u""_s;
-    QTest::newRow("bare key of another name hides nothing")
-        << u"[Апрель]\r\nRedDates=4\r\n[Май\r\nBlueDates\r\nRedDates=5\r\n"_s << u"Май"_s
-        << u"RedDates"_s << u"5"_s;
-
-    QTest::newRow("unclosed bracket starts its section")
-        << u"[Апрель]\r\nRedDates=4\r\n[Май\r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s
-        << u"5"_s;
-    QTest::newRow("keys after an unclosed bracket leave the section before")
-        << u"[Апрель]\r\nBlueDates=4\r\n[Май\r\nRedDates=5\r\n"_s << u"Апрель"_s << u"RedDates"_s
-        << u""_s;
-    QTest::newRow("unclosed bracket: name trimmed, any case")
-        << u"[Апрель]\r\n[ \tмай  \r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s << u"5"_s;
-    QTest::newRow("unclosed bracket repeating a section is not searched")
-        << u"[Май]\r\nBlueDates=1\r\n[Май\r\nRedDates=5\r\n"_s << u"Май"_s << u"RedDates"_s
-        << u""_s;
-
-    QTest::newRow("Ctrl-Z right after the value ends the file")
-        << u"[Январь]\r\nRedDates=1,7\x1A"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("tab, vertical tab and form feed after the value")
-        << u"[Январь]\r\nRedDates=1,7\t\v\f\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("form feed and vertical tab before the value")
-        << u"[Январь]\r\nRedDates=\f\v 1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("quotes go once Ctrl-Z is trimmed")
-        << u"[Январь]\r\nRedDates=\"1,7\"\x1A\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("vertical tabs around the key name")
-        << u"[Январь]\r\n\vRedDates\v=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("form feed before a section line")
-        << u"\f[Январь]\r\nRedDates=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-    QTest::newRow("Ctrl-Z and form feed inside the brackets")
-        << u"[\x1AЯнварь\f]\r\nRedDates=1,7\r\n"_s << u"Январь"_s << u"RedDates"_s << u"1,7"_s;
-}
-
-void TestStringR::readIniValueLikeWindows()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, section);
-    QFETCH(QString, key);
-    QFETCH(QString, expected);
-    const TIniFile file = TIniFile::fromBytes(platform::toWindows1251(text));
-    QCOMPARE(ReadIniValue(file, section, key), expected);
-}
-
 void TestStringR::readIniValueCutsLongValues()
 {
     QTemporaryDir dir;
@@ -328,6 +271,84 @@ void TestStringR::windows1251AllBytes()
     QCOMPARE(text.mid(0xC0, 3), QStringLiteral("АБВ"));
     QVERIFY_THROWS_EXCEPTION(
         std::runtime_error, platform::toWindows1251(QStringLiteral("Январь ✓")));
+}
+
+// The marks file has always been decoded by Qt's converters; the core's decoding must read
+// every byte string as they do, broken ones above all: a mixture of bytes that start, continue
+// and break UTF-8 sequences and UTF-16 surrogates. Qt keeps a UTF-16 surrogate without its
+// partner, which UTF-8 text cannot hold; the core reads it as U+FFFD, one code unit for one.
+void TestStringR::decodesAsQtDecoders()
+{
+    using Kind = platform::TextFileEncoding::Kind;
+    const auto keepMark = QStringConverter::Flag::ConvertInitialBom;
+    const auto qtDecode = [&](QByteArrayView bytes, Kind kind) -> QString {
+        QString text;
+        switch (kind) {
+        case Kind::Utf8:
+            return QStringDecoder(QStringConverter::Utf8, keepMark).decode(bytes);
+        case Kind::Utf8AfterMark:
+            return QStringDecoder(
+                QStringConverter::Utf8, keepMark | QStringConverter::Flag::Stateless)
+                .decode(bytes);
+        case Kind::Utf16LE:
+            text = QStringDecoder(QStringConverter::Utf16LE, keepMark).decode(bytes);
+            break;
+        case Kind::Utf16BE:
+            text = QStringDecoder(QStringConverter::Utf16BE, keepMark).decode(bytes);
+            break;
+        case Kind::Windows1251:
+            return QString();
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
+        return text;
+    };
+    const char alphabet[]
+        = "a\0\x7F\x80\x8F\x9F\xBF\xC0\xC2\xDF\xE0\xE2\xED\xEF\xF0\xF4\xF5\xFF\xD8\xDC\xFE\xBB";
+    QRandomGenerator random(1251);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        const int size = random.bounded(13);
+        for (int i = 0; i < size; ++i)
+            bytes.append(alphabet[random.bounded(int(sizeof alphabet) - 1)]);
+        for (const Kind kind : { Kind::Utf8, Kind::Utf8AfterMark, Kind::Utf16LE, Kind::Utf16BE }) {
+            const QString core = platform::decodeText(bytes, kind);
+            const QString qt = qtDecode(bytes, kind);
+            QVERIFY2(core == qt,
+                qPrintable(QStringLiteral("bytes %1 as kind %2: %3 where Qt reads %4")
+                               .arg(QString::fromLatin1(bytes.toHex(' ')))
+                               .arg(int(kind))
+                               .arg(QString::fromLatin1(core.toUtf8().toHex(' ')),
+                                   QString::fromLatin1(qt.toUtf8().toHex(' ')))));
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString decoded = utf8.decode(bytes);
+        const bool nonAscii
+            = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+        if (nonAscii && !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE")
+            && !bytes.startsWith("\xFE\xFF"))
+            QCOMPARE(platform::detectTextFile(bytes).kind,
+                utf8.hasError() ? Kind::Windows1251 : Kind::Utf8);
+    }
+}
+
+// Section and key names have always matched as QString::compare without regard to case does:
+// by Qt's simple case folding. The core's own table must fold every character as Qt does.
+void TestStringR::foldsCaseAsQt()
+{
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        if (core::FoldCase(c) != QChar::toCaseFolded(c))
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds to U+%2, Qt folds it to U+%3")
+                                 .arg(uint(c), 4, 16, QChar(u'0'))
+                                 .arg(uint(core::FoldCase(c)), 4, 16, QChar(u'0'))
+                                 .arg(uint(QChar::toCaseFolded(c)), 4, 16, QChar(u'0'))));
+    }
+    QVERIFY(platform::sameProfileName(u"Январь", u"яНВАРЬ"));
+    QVERIFY(!platform::sameProfileName(u"\u212A", u"kk"));
 }
 
 // The marks file installed for everyone, read as the window reads it: the fixed-date public

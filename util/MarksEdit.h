@@ -10,12 +10,14 @@
 // the result is read back with the reader before it is handed out.
 #pragma once
 
+#include "core/Marks.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <array>
 
-enum class TDayMark { None = -1, Red, Blue, Lime, Aqua, Fuchsia };
+using TDayMark = core::DayMark;
 
 // The colour keys, in the order the window applies them, indexed by TDayMark.
 extern const std::array<QString, 5> MarkKeys;

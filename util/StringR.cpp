@@ -1,6 +1,8 @@
 #include "StringR.h"
 
+#include "CoreText.h"
 #include "ProfileString.h"
+#include "core/Profile.h"
 
 #include <QDir>
 
@@ -18,17 +20,9 @@ void SplitString(const QString& S, QChar Delimiter, QStringList* List)
 {
     if (!List)
         return;
-    if (!S.contains(Delimiter)) {
-        List->append(S);
-        return;
-    }
-    qsizetype start = 0;
-    for (qsizetype at = S.indexOf(Delimiter); at >= 0; at = S.indexOf(Delimiter, start)) {
-        List->append(S.sliced(start, at - start));
-        start = at + 1;
-    }
-    if (start < S.size())
-        List->append(S.sliced(start));
+    for (const std::string& item :
+        core::SplitString(platform::ToCore(S), platform::ToCore(QStringView(&Delimiter, 1))))
+        List->append(platform::FromCore(item));
 }
 
 // A marks file must never stop a redraw: whatever goes wrong while reading it (running out of

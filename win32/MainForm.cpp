@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "DateNumber.h"
+#include "MarksFile.h"
 #include "SaveTo.h"
 #include "Text.h"
 
@@ -31,14 +32,6 @@ COLORREF MarkColour(core::DayMark Mark)
         break;
     }
     return GetSysColor(COLOR_WINDOWTEXT);
-}
-
-// The marks of a month's days. Until the core reads the marks file, no day is marked.
-std::array<core::DayMark, 32> MarksOfMonth(int /*Month*/)
-{
-    std::array<core::DayMark, 32> marks;
-    marks.fill(core::DayMark::None);
-    return marks;
 }
 
 // The user's thousands separator, or nothing where the locale has none of its own.
@@ -115,6 +108,7 @@ constexpr int BoxTop = 30;
 
 TMainForm::TMainForm(const MainFormStart& Start)
     : today_(Start.Today)
+    , marksPlaces_(MarksFilePlaces())
 {
     Create(L"Dalvorin.MainForm", L"Далворин",
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
@@ -246,7 +240,8 @@ void TMainForm::rgStyleClick()
 void TMainForm::ComboMonthChange()
 {
     const int month = static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1;
-    view_ = core::MakeMonthView(view_.Reckoning, view_.Year, month, MarksOfMonth(month), today_);
+    view_ = core::MakeMonthView(
+        view_.Reckoning, view_.Year, month, ReadMonthMarks(marksPlaces_, month), today_);
     SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
     for (int p = 0; p < core::GridCells; ++p) {
         const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];

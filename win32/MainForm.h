@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win32 {
 
@@ -120,6 +121,7 @@ private:
 
     core::MonthView view_;
     std::optional<calendar::TDate> today_;
+    std::vector<std::wstring> marksPlaces_;
     std::int32_t position_ = 0; // the spinner's last valid position
     int currentDay_ = 0;
     UpDownButton LastUpDownButton = UpDownButton::Up;

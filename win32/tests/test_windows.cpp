@@ -278,6 +278,26 @@ void TestColours()
     const std::pair<core::DayMark, COLORREF> marks[] = { { core::DayMark::Red, 0x0000FF },
         { core::DayMark::Blue, 0xFF0000 }, { core::DayMark::Lime, 0x00FF00 },
         { core::DayMark::Aqua, 0xFFFF00 }, { core::DayMark::Fuchsia, 0xFF00FF } };
+    // A marks file in the user's folder, read at the next redraw.
+    const std::wstring folder = _wgetenv(L"APPDATA") + std::wstring(L"\\Dalvorin");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\reddates.ini";
+    std::ofstream(std::filesystem::path(file), std::ios::binary)
+        << "[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\r\nBlueDates=5,4\r\n"; // [Март]
+    form.PickMonth(3);
+    const HDC marked = CreateCompatibleDC(nullptr);
+    auto markColour = [&](int Position) {
+        SendMessageW(form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(marked),
+            reinterpret_cast<LPARAM>(form.Item(IdCell0 + Position)));
+        return GetTextColor(marked);
+    };
+    Check(markColour(7) == 0xFF0000 && markColour(6) == 0xFF0000,
+        "the days the user's marks file lists are blue, a Sunday too");
+    Check(markColour(8) == GetSysColor(COLOR_WINDOWTEXT), "an unlisted day is not");
+    DeleteDC(marked);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+
     for (const auto& [mark, expected] : marks)
         Check(TMainForm::CellColour({ 4, mark, true, false }) == expected,
             "a marked Sunday takes the mark's colour " + std::to_string(static_cast<int>(mark)));

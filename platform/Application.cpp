@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -15,6 +16,12 @@ namespace platform {
 namespace {
 
 const QString kTitle = QStringLiteral("Dalvorin");
+
+// The 8-point Windows sans serif the windows are drawn for, and the fonts closest to it in
+// width, in the order they stand in for it.
+const QString kWindowsSans = QStringLiteral("MS Sans Serif");
+const QStringList kWindowsSansStandIns { QStringLiteral("Microsoft Sans Serif"),
+    QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
 
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
@@ -45,9 +52,7 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(kTitle);
     // The windows are drawn for the 8-point Windows sans serif; where it is missing, the
     // closest fonts in width take its place so that numbers and captions fit their boxes.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-        { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arial") });
+    QFont::insertSubstitutions(kWindowsSans, kWindowsSansStandIns);
     // Qt's own buttons and dialogs (OK, the file dialog) speak the user's language.
     if (qtTranslator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -63,6 +68,26 @@ TApplication::TApplication(int& argc, char** argv)
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     setWindowIcon(icon);
+}
+
+QFont InstalledFont(const QFont& font)
+{
+    if (font.families().value(0).compare(kWindowsSans, Qt::CaseInsensitive) != 0)
+        return font;
+    // The installed fonts do not change while the program runs (fontconfig is read once).
+    static const QString installed = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& family : QStringList { kWindowsSans } + kWindowsSansStandIns) {
+            if (families.contains(family, Qt::CaseInsensitive))
+                return family;
+        }
+        return QString();
+    }();
+    if (installed.isEmpty())
+        return font;
+    QFont standIn = font;
+    standIn.setFamilies({ installed });
+    return standIn;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

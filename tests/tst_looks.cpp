@@ -6,6 +6,8 @@
 #include "Main.h"
 #include "SaveTo.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -59,6 +61,7 @@ private slots:
     void programNamesCentred_data();
     void programNamesCentred();
     void mailCaptionApartFromAddress();
+    void mainWindowFont();
 };
 
 void TestLooks::groupBoxFrames_data()
@@ -161,6 +164,32 @@ void TestLooks::mailCaptionApartFromAddress()
         caption.height() < 2 * box.le_mail->fontMetrics().height(), qPrintable(rectText(caption)));
     // The address stays where it was drawn.
     QCOMPARE(address.topLeft(), QPoint(54, 142));
+}
+
+void TestLooks::mainWindowFont()
+{
+    // The Windows sans serif the window is described with, as the substitutions resolve it.
+    QFont described(u"MS Sans Serif"_s, 8);
+    described.setStyleStrategy(QFont::PreferNoShaping);
+    const QString family = QFontInfo(described).family();
+
+    const TMainForm window(QDate(2026, 12, 15));
+    const auto* cell = window.findChild<const QWidget*>(u"DayEdit_3_2"_s);
+    QVERIFY(cell);
+    for (const QWidget* control :
+        { static_cast<const QWidget*>(&window), cell, static_cast<const QWidget*>(window.edYear),
+            static_cast<const QWidget*>(window.lMon) }) {
+        const QFontInfo drawn(control->font());
+        QCOMPARE(drawn.family(), family);
+        QCOMPARE(drawn.pointSize(), 8);
+        QCOMPARE(control->font().styleStrategy(), QFont::PreferNoShaping);
+    }
+    // Asked for by a family that is installed, the font is found without a search of them all.
+    QVERIFY2(QFontDatabase::families().contains(window.font().family(), Qt::CaseInsensitive),
+        qPrintable(window.font().family()));
+    // Any other font is left as it is asked for.
+    const QFont other(u"Nimbus Sans"_s, 8);
+    QCOMPARE(platform::InstalledFont(other), other);
 }
 
 int main(int argc, char* argv[])

@@ -4,7 +4,8 @@
 #   make test-asan  the test suite again, built with AddressSanitizer and UBSan
 #   make bench  build optimised and run the benchmarks
 #   make package  build the Debian package build/package/dalvorin_<version>_<arch>.deb
-.PHONY: run test test-asan bench bootstrap build clean fuzz package
+#   make test-windows  the core's tests cross-built for Windows with MinGW-w64, run under Wine
+.PHONY: run test test-asan test-windows bench bootstrap bootstrap-windows build clean fuzz package
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -23,6 +24,14 @@ test-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+
+bootstrap-windows:
+	@scripts/bootstrap-windows.sh
+
+test-windows: bootstrap-windows
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+	@ctest --preset windows
 
 bench: bootstrap
 	@cmake --preset release >/dev/null

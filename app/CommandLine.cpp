@@ -1,9 +1,8 @@
 #include "CommandLine.h"
 
+#include "Display.h"
 #include "Main.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -57,92 +56,117 @@ int year(const QString& word)
     return ok && number >= -32768 && number <= 32767 ? number : 0;
 }
 
-TCommandLine failure(const QString& text, bool badOption = false)
+TCommandLine failure(const QString& text)
 {
     TCommandLine line;
     line.Action = TCommandLine::TAction::Fail;
     line.Text = text;
-    line.BadOption = badOption;
     return line;
 }
 
+bool isOption(const QString& word)
+{
+    return word.size() > 1 && word.front() == u'-' && !isNegativeNumber(word);
+}
+
+const QString kUsage = u"Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]"_s;
+
+// Written out rather than made by QCommandLineParser, whose words are Qt's English until an
+// application object exists to translate them, and help needs no display.
+const QString kHelp = kUsage + uR"(
+Далворин, настольный календарь: открывается на месяце МЕСЯЦ года ГОД или на текущем месяце.
+
+Параметры:
+  -h, -?, --help  Показать эту справку.
+  -v, --version   Показать версию.
+  --old-style     Показать календарь по старому (юлианскому) стилю, а не по новому
+                  (григорианскому).
+
+Аргументы:
+  МЕСЯЦ           Месяц: от 1 до 12 или его название, от Январь до Декабрь, в любом
+                  регистре.
+  ГОД             Год: от -32768 до 32767, без года 0 (-1 — год перед 1-м).
+
+Общие параметры Qt (-style fusion, -platform offscreen, -display :1 и другие) тоже
+принимаются.
+)"_s;
+
 } // namespace
+
+QString CommandLineUsage()
+{
+    return kUsage;
+}
 
 TCommandLine ParseCommandLine(const QStringList& Arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Dalvorin, a desktop calendar: opens on MONTH of YEAR, or on today's month."_s);
-    // Not addHelpOption(): its --help-all promises Qt's own options, which only the
-    // application object could list.
-    const QCommandLineOption help({ u"h"_s, u"?"_s, u"help"_s }, u"Displays this help."_s);
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption oldStyle(
-        u"old-style"_s, u"Shows the old style (Julian) calendar instead of the new (Gregorian)."_s);
-    parser.addOption(oldStyle);
-    parser.addPositionalArgument(u"MONTH"_s,
-        u"The month: 1 to 12 or its name, Январь to Декабрь, in any letter case."_s, u"[MONTH"_s);
-    parser.addPositionalArgument(u"YEAR"_s,
-        u"The year: -32768 to 32767, no year 0 (-1 is the year before 1)."_s, u"[YEAR]]"_s);
-
-    // QCommandLineParser would take "-44" for the short options 4 and 4. Words that are not
-    // options go to it after "--", in their order, so that a year before 1 needs no "--" of
-    // the user's.
-    QStringList options { Arguments.value(0) };
+    bool help = false;
+    bool version = false;
+    bool oldStyle = false;
     QStringList words;
     bool wordsOnly = false;
     for (qsizetype i = 1; i < Arguments.size(); ++i) {
         const QString& argument = Arguments[i];
-        if (wordsOnly)
-            words.append(argument);
-        else if (argument == u"--")
-            wordsOnly = true;
-        else if (argument.size() > 1 && argument.front() == u'-' && !isNegativeNumber(argument))
-            options.append(argument);
-        else
+        if (wordsOnly || !isOption(argument)) {
             words.append(argument); // "-" alone included: a bad month or year, said as such
+            continue;
+        }
+        if (argument == u"--") {
+            wordsOnly = true;
+            continue;
+        }
+        // Qt's own options are the application object's to take out; judged here all the
+        // same, so that a bad one is answered without a display.
+        const qsizetype qtOption = platform::QtOptionLength(Arguments, i);
+        if (qtOption == platform::kMissingQtValue)
+            return failure(u"у параметра «%1» нет значения"_s.arg(argument));
+        if (qtOption > 0) {
+            i += qtOption - 1;
+            continue;
+        }
+        const QString name = argument.section(u'=', 0, 0);
+        bool* flag = nullptr;
+        if (name == u"-h" || name == u"-?" || name == u"--help")
+            flag = &help;
+        else if (name == u"-v" || name == u"--version")
+            flag = &version;
+        else if (name == u"--old-style")
+            flag = &oldStyle;
+        else
+            return failure(u"неизвестный параметр «%1»"_s.arg(name));
+        if (name.size() != argument.size())
+            return failure(u"параметр «%1» не принимает значения"_s.arg(name));
+        *flag = true;
     }
-    if (!parser.parse(options + QStringList { u"--"_s } + words))
-        return failure(parser.errorText(), true);
 
     TCommandLine line;
-    if (parser.isSet(help)) {
+    if (help) {
         line.Action = TCommandLine::TAction::Help;
-        line.Text = parser.helpText();
-        // The usage line names the program as it was started, or a placeholder before the
-        // application object exists: name the command instead.
-        const QString program = QCoreApplication::instance()
-            ? QCoreApplication::arguments().value(0)
-            : u"<executable_name>"_s;
-        if (const qsizetype at = line.Text.indexOf(program); at >= 0 && !program.isEmpty())
-            line.Text.replace(at, program.size(), u"dalvorin"_s);
+        line.Text = kHelp;
         return line;
     }
-    if (parser.isSet(version)) {
+    if (version) {
         line.Action = TCommandLine::TAction::Version;
         line.Text = u"Dalvorin " DALVORIN_VERSION "\n"_s;
         return line;
     }
-    line.OldStyle = parser.isSet(oldStyle);
-    const QStringList positional = parser.positionalArguments();
-    if (!positional.isEmpty()) {
-        line.MonthIndex = monthIndex(positional[0]);
+    line.OldStyle = oldStyle;
+    if (!words.isEmpty()) {
+        line.MonthIndex = monthIndex(words[0]);
         if (line.MonthIndex < 0)
             return failure(
-                u"Bad month \"%1\": give 1 to 12 or a month's name, Январь to Декабрь."_s.arg(
-                    positional[0]));
+                u"неверный месяц «%1»: нужно число от 1 до 12 или название месяца, от Январь до Декабрь"_s
+                    .arg(words[0]));
     }
-    if (positional.size() > 1) {
-        line.Year = year(positional[1]);
+    if (words.size() > 1) {
+        line.Year = year(words[1]);
         if (line.Year == 0)
             return failure(
-                u"Bad year \"%1\": give -32768 to -1 or 1 to 32767 (there is no year 0)."_s.arg(
-                    positional[1]));
+                u"неверный год «%1»: нужно число от -32768 до -1 или от 1 до 32767 (года 0 нет)"_s
+                    .arg(words[1]));
     }
-    if (positional.size() > 2)
-        return failure(
-            u"Unexpected argument \"%1\": give at most a month and a year."_s.arg(positional[2]));
+    if (words.size() > 2)
+        return failure(u"лишний аргумент «%1»: можно указать только месяц и год"_s.arg(words[2]));
     return line;
 }
 

@@ -1,6 +1,6 @@
 // The command line, dalvorin [--old-style] [MONTH [YEAR]], and the main window it asks for.
-// Parsed before the window exists, so that help, the version and a bad argument are answered
-// without opening one.
+// Parsed before the application object exists, so that help, the version and a bad argument
+// are answered without a display. Every text is Russian, as the window is.
 #pragma once
 
 #include <QDate>
@@ -24,17 +24,18 @@ struct TCommandLine
     int Year = 0; // -32768..-1, 1..32767; 0: this year
     bool OldStyle = false; // the Julian reckoning ("Старый")
     QString Text; // the help, the version, or what is wrong, naming the bad argument
-    // The failure is an option this program does not know. Qt's own options (-style, -platform,
-    // ...) are such until the application object has taken them out of the command line.
-    bool BadOption = false;
 };
 
 // The exit status of a command line that fails.
 inline constexpr int kCommandLineFailure = 2;
 
 // Arguments as the program receives them, the program's name first. A word that is a negative
-// number ("-44") is a year, not an option, and so is every word after "--".
+// number ("-44") is a year, not an option, and so is every word after "--". Qt's own options
+// (-style fusion, -reverse, ...) are passed over, left for the application object.
 TCommandLine ParseCommandLine(const QStringList& Arguments);
+
+// The usage line printed after what is wrong with a command line.
+QString CommandLineUsage();
 
 // The main window that Line (with Action Open) asks for: its month and year, else those of
 // Today, with Today's day selected (the month's last day when the month is shorter), in its

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Display.h"
 
 #include <QDate>
 #include <cstdio>
@@ -17,8 +18,8 @@ int answer(const TCommandLine& line)
         std::fputs(qPrintable(line.Text), stdout);
         return 0;
     }
-    std::fprintf(stderr, "dalvorin: %s\nUsage: dalvorin [--old-style] [MONTH [YEAR]]\n",
-        qPrintable(line.Text));
+    std::fprintf(
+        stderr, "dalvorin: %s\n%s\n", qPrintable(line.Text), qPrintable(CommandLineUsage()));
     return kCommandLineFailure;
 }
 
@@ -26,22 +27,24 @@ int answer(const TCommandLine& line)
 
 int main(int argc, char* argv[])
 {
-    // Help, the version and a bad month or year are answered before the application object
-    // exists, so that they need no display. An unknown option may be one of Qt's own, which
-    // the application object takes out of the arguments: that one is judged after it.
+    // Every argument, Qt's own options included, is judged before the application object
+    // exists, and so is the display: neither a bad command line nor a missing display needs
+    // one to be told.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    TCommandLine line = ParseCommandLine(arguments);
-    std::optional<platform::TApplication> app;
-    if (line.Action == TCommandLine::TAction::Fail && line.BadOption) {
-        app.emplace(argc, argv);
-        line = ParseCommandLine(QCoreApplication::arguments());
-    }
+    const TCommandLine line = ParseCommandLine(arguments);
     if (line.Action != TCommandLine::TAction::Open)
         return answer(line);
-    if (!app)
+    if (const QString missing = platform::MissingDisplay(arguments); !missing.isEmpty()) {
+        std::fprintf(stderr, "dalvorin: %s\n", qPrintable(missing));
+        return platform::kNoDisplayFailure;
+    }
+    std::optional<platform::TApplication> app;
+    {
+        const platform::TDisplayFailureNet net(arguments);
         app.emplace(argc, argv);
+    }
     QCoreApplication::setApplicationVersion(QStringLiteral(DALVORIN_VERSION));
 
     const std::unique_ptr<TMainForm> window = CreateMainForm(line, QDate::currentDate());

@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "Application.h"
+#include "FitTexts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -23,6 +24,7 @@ TFormAbout::TFormAbout(QWidget* parent)
 {
     setupUi(this);
     setFixedSize(size());
+    platform::KeepTextsFitted(this);
     lquellmar->setText(contactAddress());
     lquellmar->installEventFilter(this);
     connect(btnClose, &QPushButton::clicked, this, platform::Guarded([this] { btnCloseClick(); }));

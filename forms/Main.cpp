@@ -5,6 +5,7 @@
 #include "DayCellAccessible.h"
 #include "DayMenu.h"
 #include "DayTexts.h"
+#include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
 #include "MarksFile.h"
@@ -88,6 +89,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     InstallDayCellAccessibility();
     platform::UseEtchedFrame(gBoxDays);
     platform::UseEtchedFrame(rgStyle);
+    platform::KeepTextsFitted(this);
 
     lSun->setStyleSheet(QStringLiteral("color: #ff0000"));
     rgStyleItems = new QButtonGroup(this);

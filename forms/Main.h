@@ -148,7 +148,7 @@ private:
     std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
     QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
-    QString userMarksFile_; // the user's own, where new marks go when beside the program cannot
+    QString userMarksFile_; // the user's own, where new marks go unless beside the program has one
     std::array<std::array<TDayMark, 6>, 7> shownMarks_ {}; // the marks the grid shows
     QWidget* todayFrame_ = nullptr; // drawn over today's cell when the grid shows today
     QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null

@@ -1,12 +1,14 @@
 #include "SaveTo.h"
 
 #include "Application.h"
+#include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
 #include "SaveFile.h"
 #include "TextCodec.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -33,6 +35,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     platform::UseEtchedFrame(rgOrientation);
     // The caption's blanks keep it off the frame line; a screen reader gets the word alone.
     rgOrientation->setAccessibleName(rgOrientation->title().trimmed());
+    platform::KeepTextsFitted(this);
     rgOrientationItems = new QButtonGroup(this);
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);
@@ -147,8 +150,20 @@ void TSaveToForm::SaveCalendar()
     const QByteArray bytes = platform::toWindows1251(
         CalendarLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QString fileName = SaveToDialog->selectedFiles().value(0);
-    if (const QString error = platform::SaveWholeFile(fileName, bytes); !error.isEmpty())
-        throw platform::Error(error);
+    switch (platform::SaveWholeFile(fileName, bytes).step) {
+    case platform::SaveResult::Step::Saved:
+        return;
+    // The export's two messages stay what they always were, whatever the cause.
+    case platform::SaveResult::Step::ReadOnly:
+    case platform::SaveResult::Step::NotAFile:
+    case platform::SaveResult::Step::Create:
+        throw platform::Error(
+            QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
+    case platform::SaveResult::Step::Write:
+    case platform::SaveResult::Step::Commit:
+        break;
+    }
+    throw platform::Error(QStringLiteral("Stream write error"));
 }
 
 void ShowSaveToForm()

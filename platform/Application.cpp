@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -53,10 +52,16 @@ TApplication::TApplication(int& argc, char** argv)
     // The windows are drawn for the 8-point Windows sans serif; where it is missing, the
     // closest fonts in width take its place so that numbers and captions fit their boxes.
     QFont::insertSubstitutions(kWindowsSans, kWindowsSansStandIns);
-    // Qt's own buttons and dialogs (OK, the file dialog) speak the user's language.
-    if (qtTranslator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // Qt's own buttons, menus and dialogs (OK, the edit boxes' context menu, the file dialog)
+    // speak Russian as the rest of the window does, whatever the user's locale; numbers still
+    // follow the locale.
+    if (qtTranslator_.load(
+            QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTranslator_);
+    // The windows are drawn left to right, their controls placed by fixed positions: mirroring
+    // them for a right-to-left locale or Qt's -reverse would mirror only the insides of each
+    // control. Set explicitly, this wins over both.
+    setLayoutDirection(Qt::LeftToRight);
     // Every window and message box carries Dalvorin's icon, from the PNGs built into the
     // program. Read with the format fixed, Qt's built-in PNG reader takes them at once; a
     // QPixmap loading the file would open every image-format plugin on the way (about 2 ms of

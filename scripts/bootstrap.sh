@@ -2,12 +2,15 @@
 # Installs the Debian packages that building, running and testing Dalvorin need,
 # and only those that are missing. As root it uses apt-get; otherwise it prints the
 # exact command to run and stops, so nothing half-configured follows.
+#   scripts/bootstrap.sh [PACKAGE...]
+# Given package names, it checks those instead (scripts/bootstrap-windows.sh does).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[[ $# -gt 0 ]] || packages=(
     cmake ninja-build make g++
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    libgl-dev libbenchmark-dev
+    libgl-dev libbenchmark-dev googletest
     clang libclang-rt-14-dev
     xvfb xauth libxcb1-dev libxcb-damage0-dev openbox x11-utils
     python3 python3-pyatspi at-spi2-core dbus-daemon

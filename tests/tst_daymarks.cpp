@@ -225,8 +225,8 @@ void TestDayMarks::checkedIsTheShownMark_data()
     QTest::addColumn<bool>("unmarkEnabled");
     // 6 May 2001 is a Sunday: red by its column, not by a mark.
     QTest::newRow("unmarked Sunday") << QByteArray() << 6 << QString() << false;
-    QTest::newRow("Sunday marked red") << cp1251(u"[Май]\nRedDates=6\n"_s) << 6 << u"Красный"_s
-                                       << true;
+    QTest::newRow("Sunday marked red")
+        << cp1251(u"[Май]\nRedDates=6\n"_s) << 6 << u"Красный"_s << true;
     QTest::newRow("two colours, the later wins")
         << cp1251(u"[Май]\nAquaDates=8\nRedDates=8\n"_s) << 8 << u"Голубой"_s << true;
 }
@@ -282,7 +282,9 @@ void TestDayMarks::failedWriteShowsWhyAndKeepsTheFile()
     });
     choose(cellOfDay(3), u"right-click"_s, u"Зелёный"_s);
     QTRY_VERIFY(!error.isEmpty());
-    QCOMPARE(error, u"Cannot create file %1."_s.arg(QDir::toNativeSeparators(marksPath())));
+    QCOMPARE(error,
+        u"Файл %1 только для чтения: день не отмечен."_s.arg(
+            QDir::toNativeSeparators(marksPath())));
     QCOMPARE(readAll(marksPath()), marks);
     QCOMPARE(colorOf(cellOfDay(3)), windowText());
     QCOMPARE(form->CurrentDay, 3); // the day is selected all the same

@@ -136,6 +136,15 @@ private:
             return u"<the child failed>"_s;
         return QString::fromUtf8(message);
     }
+    // Mounts a 64 KiB tmpfs on Folder; false when this user may not (only root may).
+    static bool mountSmallDisk(const QString& Folder)
+    {
+        QProcess mount;
+        mount.start(u"mount"_s,
+            { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k,mode=0755"_s, u"tmpfs"_s, Folder });
+        return mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit
+            && mount.exitCode() == 0;
+    }
     // The file a redraw would read.
     static QString chosen(const QStringList& places)
     {
@@ -160,12 +169,14 @@ private slots:
     void unreadableFileIsStillTheMarksFile();
     void writesTheFileTheWindowReads_data();
     void writesTheFileTheWindowReads();
+    void otherUsersKeepTheirOwnMarks();
     void failuresLeaveTheFileAlone_data();
     void failuresLeaveTheFileAlone();
     void changedFileKeepsItsPermissions_data();
     void changedFileKeepsItsPermissions();
     void fullDisk_data();
     void fullDisk();
+    void readOnlyDisk();
 };
 
 void TestMarksFile::init()
@@ -260,7 +271,6 @@ void TestMarksFile::unreadableFileIsStillTheMarksFile()
 void TestMarksFile::writesTheFileTheWindowReads_data()
 {
     QTest::addColumn<QStringList>("existing"); // places holding a file made by make()
-    QTest::addColumn<bool>("readOnlyProgramFolder");
     QTest::addColumn<QString>("written"); // the place whose file is written
     QTest::addColumn<QByteArray>("after"); // its bytes then
     const QStringList all { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s };
@@ -269,34 +279,26 @@ void TestMarksFile::writesTheFileTheWindowReads_data()
     const QByteArray besideMarked = "[Май]\nRedDates=beside\nBlueDates=9\n";
     const QByteArray userMarked = "[Май]\nRedDates=user\nBlueDates=9\n";
     const QByteArray systemMarked = "[Май]\nRedDates=system1\nBlueDates=9\n";
-    QTest::newRow("beside only: changed in place")
-        << besideOnly << false << u"beside"_s << besideMarked;
-    QTest::newRow("all: the one beside changed, no other")
-        << all << false << u"beside"_s << besideMarked;
-    QTest::newRow("user's only: changed in place") << userOnly << false << u"user"_s << userMarked;
+    QTest::newRow("beside only: changed in place") << besideOnly << u"beside"_s << besideMarked;
+    QTest::newRow("all: the one beside changed, no other") << all << u"beside"_s << besideMarked;
+    QTest::newRow("user's only: changed in place") << userOnly << u"user"_s << userMarked;
     QTest::newRow("user's and system's: the user's changed")
-        << all.mid(1) << false << u"user"_s << userMarked;
-    QTest::newRow("system's only: copied beside the program")
-        << systemOnly << false << u"beside"_s << systemMarked;
-    QTest::newRow("system's only, program folder read-only: copied to the user's")
-        << systemOnly << true << u"user"_s << systemMarked;
-    QTest::newRow("no file anywhere: new one beside the program")
-        << QStringList() << false << u"beside"_s << QByteArray("[Май]\r\nBlueDates=9\r\n");
+        << all.mid(1) << u"user"_s << userMarked;
+    // The program's folder takes new files (the test's own folder, or root's): none is made
+    // there all the same, or it would hide every other user's own file.
+    QTest::newRow("system's only: copied to the user's, nothing beside the program")
+        << systemOnly << u"user"_s << systemMarked;
+    QTest::newRow("no file anywhere: the user's made")
+        << QStringList() << u"user"_s << QByteArray("[Май]\r\nBlueDates=9\r\n");
 }
 
 void TestMarksFile::writesTheFileTheWindowReads()
 {
     QFETCH(QStringList, existing);
-    QFETCH(bool, readOnlyProgramFolder);
     QFETCH(QString, written);
     QFETCH(QByteArray, after);
-    if (readOnlyProgramFolder && geteuid() == 0)
-        QSKIP("root may create files in a folder without write permission, so the program "
-              "folder never refuses the new file; the row needs a normal user");
     for (const QString& place : existing)
         make(place);
-    if (readOnlyProgramFolder)
-        QVERIFY(setMode(root->filePath(u"program"_s), 0555));
 
     QCOMPARE(markNinthBlue(), QString());
     for (const QString& place : { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s }) {
@@ -318,27 +320,61 @@ void TestMarksFile::writesTheFileTheWindowReads()
     QCOMPARE(ReadIniValue(marks, u"май"_s, u"BlueDates"_s), u"9"_s);
 }
 
+void TestMarksFile::otherUsersKeepTheirOwnMarks()
+{
+    // An installed program with the system's holidays, marked by two users in turn, each with
+    // a configuration folder of their own.
+    make(u"system1"_s);
+    const QString other = root->filePath(u"other/dalvorin/reddates.ini"_s);
+    const auto asOtherUser
+        = [this] { qputenv("XDG_CONFIG_HOME", QFile::encodeName(root->filePath(u"other"_s))); };
+
+    QCOMPARE(markNinthBlue(), QString());
+    QCOMPARE(contents(path(u"user"_s)), QByteArray("[Май]\nRedDates=system1\nBlueDates=9\n"));
+    QVERIFY(!QFileInfo::exists(path(u"beside"_s)));
+
+    asOtherUser();
+    QCOMPARE(marksFrom(), u"system1"_s); // the first user's mark is not theirs
+    QCOMPARE(WriteDayMark(candidates(), UserMarksFile(), u"Май"_s, 2, TDayMark::Red), QString());
+    QCOMPARE(contents(other), QByteArray("[Май]\nRedDates=system1,2\n"));
+    QCOMPARE(contents(path(u"user"_s)), QByteArray("[Май]\nRedDates=system1\nBlueDates=9\n"));
+    QCOMPARE(files(),
+        (QStringList { relative(path(u"user"_s)), relative(other), relative(path(u"system1"_s)) }));
+}
+
 void TestMarksFile::failuresLeaveTheFileAlone_data()
 {
     QTest::addColumn<QStringList>("others"); // places holding a file made by make()
     QTest::addColumn<QString>("place"); // where the file that fails lies
     QTest::addColumn<QString>("what");
-    QTest::addColumn<QString>("message"); // followed by the file's name
-    // A system file that the lookup must not reach: copied beside the program it would
-    // replace the file there.
+    // <file> stands for the file's name, <folder> for its folder's.
+    QTest::addColumn<QString>("message");
+    // A system file that the lookup must not reach: copied to the user's it would hide the
+    // file that fails.
     const QStringList system { u"system1"_s };
+    const QString readOnly = u"Файл <file> только для чтения: день не отмечен"_s;
     QTest::newRow("read-only file beside the program")
-        << system << u"beside"_s << u"read-only"_s << u"Cannot create file "_s;
+        << system << u"beside"_s << u"read-only"_s << readOnly;
     QTest::newRow("read-only file of the user's")
-        << system << u"user"_s << u"read-only"_s << u"Cannot create file "_s;
-    QTest::newRow("folder beside the program, no other file")
-        << QStringList() << u"beside"_s << u"folder"_s << u"Cannot create file "_s;
-    QTest::newRow("pipe beside the program, no other file")
-        << QStringList() << u"beside"_s << u"pipe"_s << u"Cannot create file "_s;
+        << system << u"user"_s << u"read-only"_s << readOnly;
+    QTest::newRow("folder where the user's file goes, no other file")
+        << QStringList() << u"user"_s << u"folder"_s
+        << u"На месте файла <file> папка: день не отмечен"_s;
+    QTest::newRow("pipe where the user's file goes, the system's to copy")
+        << system << u"user"_s << u"pipe"_s
+        << u"На месте файла <file> не обычный файл, а канал или устройство: день не отмечен"_s;
     QTest::newRow("unreadable file of the user's")
-        << system << u"user"_s << u"unreadable"_s << u"Cannot open file "_s;
+        << system << u"user"_s << u"unreadable"_s
+        << u"Файл <file> не удаётся прочитать: день не отмечен"_s;
     QTest::newRow("file one byte over 1 MiB beside the program")
-        << system << u"beside"_s << u"too big"_s << u"Cannot open file "_s;
+        << system << u"beside"_s << u"too big"_s
+        << u"Файл <file> больше 1048576 байт, его не удаётся прочитать: день не отмечен"_s;
+    QTest::newRow("user's folder refusing the new file")
+        << system << u"user"_s << u"read-only folder"_s
+        << u"В папке <folder> нет права создавать файлы: день не отмечен"_s;
+    QTest::newRow("a file where the user's configuration folder goes")
+        << system << u"user"_s << u"file for the folder"_s
+        << u"Папка <folder> не создана, на её пути файл, а не папка: день не отмечен"_s;
 }
 
 void TestMarksFile::failuresLeaveTheFileAlone()
@@ -347,12 +383,22 @@ void TestMarksFile::failuresLeaveTheFileAlone()
     QFETCH(QString, place);
     QFETCH(QString, what);
     QFETCH(QString, message);
-    if (what == u"unreadable" && geteuid() == 0)
-        QSKIP("root reads a file without read permission; the row needs a normal user");
+    // Root reads and creates files whatever the permissions: these rows mark as nobody.
+    const passwd* nobody = getpwnam("nobody");
+    const bool asNobody = (what == u"unreadable" || what == u"read-only folder") && geteuid() == 0;
+    if (asNobody && !nobody)
+        QSKIP("running as root and there is no user 'nobody' to mark as");
     for (const QString& other : others)
         make(other);
     const QString name = path(place);
-    QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+    const QString folder = QFileInfo(name).path();
+    if (what == u"file for the folder") {
+        // The user's configuration folder is a file.
+        QFile file(root->filePath(u"home"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+    }
     if (what == u"folder") {
         QVERIFY(QDir().mkdir(name));
     } else if (what == u"pipe") {
@@ -361,14 +407,20 @@ void TestMarksFile::failuresLeaveTheFileAlone()
         QByteArray bytes = madeBytes(place) + ';';
         bytes += QByteArray(1024 * 1024 + 1 - bytes.size(), 'x');
         make(place, bytes);
-    } else {
+    } else if (what == u"read-only folder") {
+        QVERIFY(setMode(folder, 0555));
+    } else if (what != u"file for the folder") {
         make(place);
         QVERIFY(setMode(name, what == u"read-only" ? 0444 : 0));
     }
+    if (asNobody)
+        QVERIFY(setMode(root->path(), 0755));
     const QStringList before = tree();
 
     // A pipe opened the wrong way blocks the call for good: the test's watchdog then fails it.
-    QCOMPARE(markNinthBlue(), message + QDir::toNativeSeparators(name));
+    QCOMPARE(asNobody ? markNinthBlueAs(*nobody) : markNinthBlue(),
+        message.replace(u"<file>"_s, QDir::toNativeSeparators(name))
+            .replace(u"<folder>"_s, QDir::toNativeSeparators(folder)));
     QCOMPARE(tree(), before);
 }
 
@@ -413,10 +465,7 @@ void TestMarksFile::fullDisk()
         QSKIP("needs root, to mount, and the user nobody, whom the folder refuses");
     // The program's folder is a 64 KiB tmpfs filled to the last byte; mounting needs root.
     const QString folder = root->filePath(u"program"_s);
-    QProcess mount;
-    mount.start(
-        u"mount"_s, { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k,mode=0755"_s, u"tmpfs"_s, folder });
-    if (!mount.waitForFinished() || mount.exitCode() != 0)
+    if (!mountSmallDisk(folder))
         QSKIP("cannot mount a small tmpfs here (needs root); the full-disk case is not run");
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { folder }); });
 
@@ -443,7 +492,9 @@ void TestMarksFile::fullDisk()
 
     const auto mark
         = [&] { return folderRefusesNewFiles ? markNinthBlueAs(*nobody) : markNinthBlue(); };
-    QCOMPARE(mark(), u"Stream write error"_s);
+    QCOMPARE(mark(),
+        u"Файл %1 не записан, на диске не хватило места: день не отмечен"_s.arg(
+            QDir::toNativeSeparators(path(u"beside"_s))));
     QCOMPARE(tree(), before);
 
     // Room again: the same change now goes through.
@@ -451,6 +502,22 @@ void TestMarksFile::fullDisk()
     QCOMPARE(mark(), QString());
     QCOMPARE(contents(path(u"beside"_s)), "[Май]\nRedDates=1\nBlueDates=9\n" + june);
     QCOMPARE(files(), QStringList { u"program/reddates.ini"_s });
+}
+
+void TestMarksFile::readOnlyDisk()
+{
+    const QString folder = root->filePath(u"program"_s);
+    if (!mountSmallDisk(folder))
+        QSKIP("cannot mount a small tmpfs here (needs root); the read-only disk is not tried");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { folder }); });
+    make(u"beside"_s);
+    QCOMPARE(QProcess::execute(u"mount"_s, { u"-o"_s, u"remount,ro"_s, folder }), 0);
+    const QStringList before = tree();
+
+    QCOMPARE(markNinthBlue(),
+        u"Файл %1 не записан, диск открыт только для чтения: день не отмечен"_s.arg(
+            QDir::toNativeSeparators(path(u"beside"_s))));
+    QCOMPARE(tree(), before);
 }
 
 QTEST_GUILESS_MAIN(TestMarksFile)

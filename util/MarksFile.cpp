@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -22,16 +22,75 @@ QString marksFileIn(const QString& folder)
     return folder + u'/' + kConfigFolder + u'/' + kMarksFileName;
 }
 
-QString cannotOpen(const QString& name)
+QString native(const QString& name)
 {
-    return QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(name));
+    return QDir::toNativeSeparators(name);
 }
 
-// Whether the user may make new files in the folder of FileName.
-bool folderTakesNewFiles(const QString& FileName)
+QString notMarked(const QString& why)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(FileName).absolutePath());
-    return ::access(folder.constData(), W_OK | X_OK) == 0;
+    return why + QStringLiteral(": день не отмечен");
+}
+
+// The cause of a failed call in the user's words, to follow "Файл ... не записан, " or
+// "Папка ... не создана, " (the words for ENOTDIR and EEXIST speak of a folder).
+QString causeOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("на диске не хватило места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EROFS:
+        return QStringLiteral("диск открыт только для чтения");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет права на запись");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case ENOTDIR:
+    case EEXIST:
+        return QStringLiteral("на её пути файл, а не папка");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    default:
+        return QStringLiteral("системная ошибка %1").arg(error);
+    }
+}
+
+QString unreadable(const QString& name, platform::ProfileBytes::Status status)
+{
+    if (status == platform::ProfileBytes::Status::TooBig)
+        return notMarked(QStringLiteral("Файл %1 больше %2 байт, его не удаётся прочитать")
+                             .arg(native(name))
+                             .arg(platform::ProfileFile::MaxFileSize));
+    return notMarked(QStringLiteral("Файл %1 не удаётся прочитать").arg(native(name)));
+}
+
+QString saveFailure(const QString& name, const platform::SaveResult& result)
+{
+    using Step = platform::SaveResult::Step;
+    switch (result.step) {
+    case Step::Saved:
+        return {};
+    case Step::ReadOnly:
+        return notMarked(QStringLiteral("Файл %1 только для чтения").arg(native(name)));
+    case Step::NotAFile:
+        return notMarked(result.error == EISDIR
+                ? QStringLiteral("На месте файла %1 папка").arg(native(name))
+                : QStringLiteral("На месте файла %1 не обычный файл, а канал или устройство")
+                      .arg(native(name)));
+    case Step::Create:
+        if (result.error == EACCES || result.error == EPERM)
+            return notMarked(QStringLiteral("В папке %1 нет права создавать файлы")
+                                 .arg(native(QFileInfo(name).absolutePath())));
+        break;
+    case Step::Write:
+    case Step::Commit:
+        break;
+    }
+    return notMarked(
+        QStringLiteral("Файл %1 не записан, %2").arg(native(name), causeOf(result.error)));
 }
 
 } // namespace
@@ -80,52 +139,43 @@ QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, con
     qsizetype found = -1;
     const platform::ProfileBytes file = platform::readFirstExistingProfile(Candidates, &found);
     if (found >= 0 && file.status != platform::ProfileBytes::Status::Read)
-        return cannotOpen(Candidates[found]);
+        return unreadable(Candidates[found], file.status);
 
-    QString target;
-    bool newUserFile = false;
-    if (found == 0 || (found > 0 && !UserFile.isEmpty() && Candidates[found] == UserFile)) {
-        target = Candidates[found];
-    } else {
-        // The system's file is for every user and not theirs to change: the user's marks go
-        // to a file of their own, which starts with the system's marks.
-        const QString beside = Candidates.value(0);
-        if (!beside.isEmpty() && folderTakesNewFiles(beside))
-            target = beside;
-        else if (!UserFile.isEmpty())
-            target = UserFile;
-        else
-            return platform::CannotCreateFileMessage(beside);
-        newUserFile = target == UserFile;
-    }
+    // A file beside the program is written only when it is there: one made there would win
+    // over every user's own file from then on. The system's file is for every user and not
+    // theirs to change: the user's marks go to a file of their own, which starts with the
+    // system's marks.
+    const bool inPlace
+        = found == 0 || (found > 0 && !UserFile.isEmpty() && Candidates[found] == UserFile);
+    if (!inPlace && UserFile.isEmpty())
+        return notMarked(QStringLiteral("Папка настроек пользователя неизвестна"));
+    const QString target = inPlace ? Candidates[found] : UserFile;
 
     const TMarksEdit edit = MarkDay(file.bytes, Section, Day, Mark);
     switch (edit.status) {
     case TMarksEdit::Status::Unchanged:
         return {};
     case TMarksEdit::Status::ListTooLong:
-        return QStringLiteral("Список %1 в разделе [%2] файла %3 был бы длиннее %4 знаков: "
-                              "день не отмечен")
-            .arg(edit.key, Section, QDir::toNativeSeparators(target))
-            .arg(platform::ProfileFile::MaxValueLength);
+        return notMarked(
+            QStringLiteral("Список %1 в разделе [%2] файла %3 был бы длиннее %4 знаков")
+                .arg(edit.key, Section, native(target))
+                .arg(platform::ProfileFile::MaxValueLength));
     case TMarksEdit::Status::FileTooBig:
-        return QStringLiteral("Файл %1 стал бы больше %2 байт: день не отмечен")
-            .arg(QDir::toNativeSeparators(target))
-            .arg(platform::ProfileFile::MaxFileSize);
+        return notMarked(QStringLiteral("Файл %1 стал бы больше %2 байт")
+                             .arg(native(target))
+                             .arg(platform::ProfileFile::MaxFileSize));
     case TMarksEdit::Status::NotEditable:
-        return QStringLiteral("Файл %1 не удаётся изменить, не затронув других строк: "
-                              "день не отмечен")
-            .arg(QDir::toNativeSeparators(target));
+        return notMarked(QStringLiteral("Файл %1 не удаётся изменить, не затронув других строк")
+                             .arg(native(target)));
     case TMarksEdit::Status::Changed:
         break;
     }
-    // Something that is not a file where the new file would go (a folder, a pipe) is left
-    // alone: renaming over it would replace it.
-    const QFileInfo existing(target);
-    if (existing.exists() && !existing.isFile())
-        return platform::CannotCreateFileMessage(target);
     // The user's folder is made only for a file that is then written into it.
-    if (newUserFile && !QDir().mkpath(existing.absolutePath()))
-        return platform::CannotCreateFileMessage(target);
-    return platform::SaveWholeFile(target, edit.bytes);
+    if (!inPlace) {
+        const QString folder = QFileInfo(target).absolutePath();
+        if (const int error = platform::MakeFolders(folder))
+            return notMarked(
+                QStringLiteral("Папка %1 не создана, %2").arg(native(folder), causeOf(error)));
+    }
+    return saveFailure(target, platform::SaveWholeFile(target, edit.bytes));
 }

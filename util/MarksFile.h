@@ -1,7 +1,7 @@
 // Where the marks file is found. A folder holding the program and its reddates.ini keeps
-// working as it always has; an installed program, whose folder no user may write into, finds
-// the user's own file in the user's configuration folder, and else the one the system ships in
-// the system's configuration folders. The first that exists is the one marks file: files are
+// working as it always has; otherwise the program finds the user's own file in the user's
+// configuration folder, and else the one the system ships in the system's configuration
+// folders. The first that exists is the one marks file: files are
 // never merged, so a user's copy replaces the system's marks instead of adding to them.
 #pragma once
 
@@ -37,11 +37,12 @@ QString UserMarksFile();
 // Marks Day of Section as Mark (TDayMark::None removes the mark) in the marks file that the
 // window reads: the first of Candidates that ReadMarksFile would choose, read again now. The
 // file beside the program (Candidates[0]) and the user's own (UserFile) are changed in place.
-// When there is none yet, or the one found is the system's, a new file is made, starting as a
-// copy of the system's so that its marks stay: beside the program when its folder lets the
-// user create files, else UserFile, with its folder. The file is replaced whole through a
-// temporary file (platform/SaveFile.h) and keeps its permissions; a file the reader cannot use
-// (a folder, a pipe, too big, unreadable) is never written. Returns the message for the error
-// box, or an empty string on success or when the file already says what was asked.
-QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
-    const QString& Section, int Day, TDayMark Mark);
+// When there is none yet, or the one found is the system's, the mark goes to UserFile, made
+// with its folder and starting as a copy of the system's so that its marks stay; no file is
+// ever made beside the program. The file is replaced whole through a temporary file
+// (platform/SaveFile.h) and keeps its permissions; a file the reader cannot use (unreadable,
+// too big) is never written. Returns the message for the error box, in Russian and naming the
+// cause (a read-only file, a full disk, a folder where the file goes, ...), or an empty string
+// on success or when the file already says what was asked.
+QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, const QString& Section,
+    int Day, TDayMark Mark);

@@ -84,6 +84,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     , Today(today.isValid() ? today : QDate::currentDate())
     , followsSystemDate_(Today == QDate::currentDate())
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     InstallDayCellAccessibility();
@@ -765,13 +766,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::changeEvent(QEvent* event)
 {
-    // The window's font comes from its description, before any control is made: named by the
-    // family that will be drawn, each control's first text is laid out without a search.
-    if (event->type() == QEvent::FontChange) {
-        const QFont installed = platform::InstalledFont(font());
-        if (installed != font())
-            setFont(installed);
-    }
     // Another desktop theme: the cells drop their palettes for the new one, and the grid is
     // coloured again from it.
     if (event->type() == QEvent::PaletteChange && DayEdits[0][0] != nullptr) {

@@ -30,6 +30,7 @@ QString dayField(const QString& text)
 TSaveToForm::TSaveToForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     platform::UseEtchedFrame(rgOrientation);

@@ -22,6 +22,24 @@ const QString kWindowsSans = QStringLiteral("MS Sans Serif");
 const QStringList kWindowsSansStandIns { QStringLiteral("Microsoft Sans Serif"),
     QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
 
+class InstalledFontKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QFont installed = InstalledFont(window->font());
+            if (installed != window->font())
+                window->setFont(installed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
     // Owned by the active window, so that the window manager keeps the box with it.
@@ -93,6 +111,11 @@ QFont InstalledFont(const QFont& font)
     QFont standIn = font;
     standIn.setFamilies({ installed });
     return standIn;
+}
+
+void UseInstalledFont(QWidget* window)
+{
+    window->installEventFilter(new InstalledFontKeeper(window));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

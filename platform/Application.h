@@ -70,6 +70,10 @@ private:
 // Any other font comes back as it is.
 QFont InstalledFont(const QFont& font);
 
+// Gives window, whenever its font is set, the font InstalledFont makes of it. Called before the
+// window description is applied, so that no control lays its first text out in the missing font.
+void UseInstalledFont(QWidget* window);
+
 // The message as the error box shows it: with a full stop added when its last character sorts
 // after "." (a message ending in ".", "!" or a blank gets none).
 QString ErrorBoxText(const QString& message);

@@ -61,7 +61,8 @@ private slots:
     void programNamesCentred_data();
     void programNamesCentred();
     void mailCaptionApartFromAddress();
-    void mainWindowFont();
+    void windowFonts_data();
+    void windowFonts();
 };
 
 void TestLooks::groupBoxFrames_data()
@@ -166,27 +167,41 @@ void TestLooks::mailCaptionApartFromAddress()
     QCOMPARE(address.topLeft(), QPoint(54, 142));
 }
 
-void TestLooks::mainWindowFont()
+void TestLooks::windowFonts_data()
 {
-    // The Windows sans serif the window is described with, as the substitutions resolve it.
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main") << u"main"_s;
+    QTest::newRow("about") << u"about"_s;
+    QTest::newRow("export") << u"export"_s;
+}
+
+void TestLooks::windowFonts()
+{
+    QFETCH(QString, window);
+    // The Windows sans serif the windows are described with, as the substitutions resolve it.
     QFont described(u"MS Sans Serif"_s, 8);
     described.setStyleStrategy(QFont::PreferNoShaping);
     const QString family = QFontInfo(described).family();
 
-    const TMainForm window(QDate(2026, 12, 15));
-    const auto* cell = window.findChild<const QWidget*>(u"DayEdit_3_2"_s);
-    QVERIFY(cell);
-    for (const QWidget* control :
-        { static_cast<const QWidget*>(&window), cell, static_cast<const QWidget*>(window.edYear),
-            static_cast<const QWidget*>(window.lMon) }) {
-        const QFontInfo drawn(control->font());
-        QCOMPARE(drawn.family(), family);
-        QCOMPARE(drawn.pointSize(), 8);
-        QCOMPARE(control->font().styleStrategy(), QFont::PreferNoShaping);
+    std::unique_ptr<QWidget> shown;
+    if (window == u"main")
+        shown = std::make_unique<TMainForm>(QDate(2026, 12, 15));
+    else if (window == u"about")
+        shown = std::make_unique<TFormAbout>();
+    else
+        shown = std::make_unique<TSaveToForm>();
+    QCOMPARE(QFontInfo(shown->font()).pointSize(), 8);
+    QCOMPARE(shown->font().styleStrategy(), QFont::PreferNoShaping);
+    const auto controls = shown->findChildren<const QWidget*>();
+    QVERIFY(!controls.isEmpty());
+    for (const QWidget* control : controls + QList<const QWidget*> { shown.get() }) {
+        if (control->window() == shown.get())
+            QCOMPARE(QFontInfo(control->font()).family() + u' ' + control->objectName(),
+                family + u' ' + control->objectName());
     }
     // Asked for by a family that is installed, the font is found without a search of them all.
-    QVERIFY2(QFontDatabase::families().contains(window.font().family(), Qt::CaseInsensitive),
-        qPrintable(window.font().family()));
+    QVERIFY2(QFontDatabase::families().contains(shown->font().family(), Qt::CaseInsensitive),
+        qPrintable(shown->font().family()));
     // Any other font is left as it is asked for.
     const QFont other(u"Nimbus Sans"_s, 8);
     QCOMPARE(platform::InstalledFont(other), other);

@@ -74,6 +74,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     , Today(today.isValid() ? today : QDate::currentDate())
     , followsSystemDate_(Today == QDate::currentDate())
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     InstallDayCellAccessibility();

@@ -33,6 +33,7 @@ const core::MonthView& shownMonth()
 TSaveToForm::TSaveToForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     platform::UseEtchedFrame(rgOrientation);

@@ -2,14 +2,6 @@
 
 #include "CoreText.h"
 
-const std::array<QString, 5> MarkKeys = {
-    QStringLiteral("RedDates"),
-    QStringLiteral("BlueDates"),
-    QStringLiteral("LimeDates"),
-    QStringLiteral("AquaDates"),
-    QStringLiteral("FuchsiaDates"),
-};
-
 TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMark Mark)
 {
     const core::MarksEdit edit

@@ -9,12 +9,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <array>
 
 using TDayMark = core::DayMark;
-
-// The colour keys, in the order the window applies them, indexed by TDayMark.
-extern const std::array<QString, 5> MarkKeys;
 
 struct TMarksEdit
 {

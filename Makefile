@@ -4,8 +4,9 @@
 #   make test-asan  the test suite again, built with AddressSanitizer and UBSan
 #   make bench  build optimised and run the benchmarks
 #   make package  build the Debian package build/package/dalvorin_<version>_<arch>.deb
-#   make test-windows  the core's tests cross-built for Windows with MinGW-w64, run under Wine
-.PHONY: run test test-asan test-windows bench bootstrap bootstrap-windows build clean fuzz package
+#   make test-windows  the core's tests and the Windows program's, cross-built with MinGW-w64, run under Wine
+#   make windows  the Windows program build/windows/dalvorin.exe and its zip build/windows/dalvorin-<version>-windows.zip
+.PHONY: run test test-asan test-windows windows bench bootstrap bootstrap-windows build clean fuzz package
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -32,6 +33,11 @@ test-windows: bootstrap-windows
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 	@ctest --preset windows
+
+windows: bootstrap-windows
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+	@scripts/package-windows.sh
 
 bench: bootstrap
 	@cmake --preset release >/dev/null

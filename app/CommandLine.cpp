@@ -1,59 +1,26 @@
 #include "CommandLine.h"
 
+#include "CoreText.h"
 #include "Display.h"
 #include "Main.h"
+#include "core/CommandLine.h"
 
-#include <array>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The month list's items, which name months on the command line too.
-const std::array<QString, 12> kMonthNames { u"Январь"_s, u"Февраль"_s, u"Март"_s, u"Апрель"_s,
-    u"Май"_s, u"Июнь"_s, u"Июль"_s, u"Август"_s, u"Сентябрь"_s, u"Октябрь"_s, u"Ноябрь"_s,
-    u"Декабрь"_s };
-
-// Only ASCII digits: a locale's digits or a Unicode minus sign are no number here.
-bool isDigits(QStringView word)
-{
-    if (word.isEmpty())
-        return false;
-    for (const QChar c : word) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-bool isNegativeNumber(QStringView word)
-{
-    return word.size() > 1 && word.front() == u'-' && isDigits(word.sliced(1));
-}
-
-// The month index a word names, or -1.
+// The month index a word names (the month list's items, the core's month names), or -1.
 int monthIndex(const QString& word)
 {
-    if (isDigits(word)) {
-        bool ok = false;
-        const int number = word.toInt(&ok);
-        return ok && number >= 1 && number <= 12 ? number - 1 : -1;
-    }
-    for (std::size_t k = 0; k < kMonthNames.size(); ++k) {
-        if (word.compare(kMonthNames[k], Qt::CaseInsensitive) == 0)
-            return static_cast<int>(k);
-    }
-    return -1;
+    return core::MonthOfWord(platform::ToCore(word)) - 1;
 }
 
 // The year a word names, or 0.
 int year(const QString& word)
 {
-    if (!isDigits(word) && !isNegativeNumber(word))
-        return 0;
-    bool ok = false;
-    const int number = word.toInt(&ok);
-    return ok && number >= -32768 && number <= 32767 ? number : 0;
+    return core::YearOfWord(platform::ToCore(word));
 }
 
 TCommandLine failure(const QString& text)
@@ -64,9 +31,13 @@ TCommandLine failure(const QString& text)
     return line;
 }
 
+// A minus and ASCII digits ("-44", also "-0" or "-40000") is a year, good or bad, not an
+// option.
 bool isOption(const QString& word)
 {
-    return word.size() > 1 && word.front() == u'-' && !isNegativeNumber(word);
+    return word.size() > 1 && word.front() == u'-'
+        && !std::all_of(
+            word.begin() + 1, word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 const QString kUsage = u"Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]"_s;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/startup.sh [RUNS]   (default 15)
 #
-# Measures, side by side, how long Dalvorin and a bare Qt Widgets window of the same size
+# Measures, side by side, how long Dalvorin and a bare Qt Widgets window with the same controls
 # (bench_minimal_window) take from exec to their window appearing, and their peak memory.
 #
 # How: one private Xvfb serves the whole run. For each start, bench_map_timer (bench/map_timer.cpp)
@@ -80,5 +80,5 @@ awk -v n="$runs" -v md="$map_d" -v mm="$map_m" -v msd="$ms_d" -v msm="$ms_m" -v 
     printf "%-18s %18s %14s %14s\n", "", "start-to-shown ms", "peak RSS MiB", "(mapped ms)"
     printf "%-18s %18.1f %14.1f %14.1f\n", "dalvorin", msd, kd / 1024, md
     printf "%-18s %18.1f %14.1f %14.1f\n", "minimal window", msm, km / 1024, mm
-    printf "%-18s %17.2fx %13.2fx %13.2fx   (goal: within 1.20x)\n", "dalvorin/minimal", msd / msm, kd / km, md / mm
+    printf "%-18s %17.2fx %13.2fx %13.2fx   (goal: within 1.05x)\n", "dalvorin/minimal", msd / msm, kd / km, md / mm
 }'

@@ -22,6 +22,7 @@ QString contactAddress()
 TFormAbout::TFormAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     platform::KeepTextsFitted(this);

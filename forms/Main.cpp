@@ -5,13 +5,13 @@
 #include "CoreText.h"
 #include "DayCellAccessible.h"
 #include "DayMenu.h"
-#include "DayTexts.h"
 #include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
 #include "MarksFile.h"
 #include "SaveTo.h"
 #include "StringR.h"
+#include "core/DateNumber.h"
 #include "core/Marks.h"
 
 #include <QAccessible>
@@ -34,18 +34,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 const QColor kRed = DayMarkColor(TDayMark::Red); // Sunday's colour as well
-
-// The repeated digit sum of a string of decimal digits.
-std::int32_t digitRoot(QString digits)
-{
-    while (digits.size() > 1) {
-        std::int32_t sum = 0;
-        for (const QChar c : std::as_const(digits))
-            sum += c.digitValue();
-        digits = QString::number(sum);
-    }
-    return digits.isEmpty() ? 0 : digits.front().digitValue();
-}
 
 // The selection of a focused cell is drawn in a light tint of the desktop's selection colour,
 // with the text keeping its own colour: a selected red or marked day stays red or marked.
@@ -86,6 +74,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     , Today(today.isValid() ? today : QDate::currentDate())
     , followsSystemDate_(Today == QDate::currentDate())
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     InstallDayCellAccessibility();
@@ -275,30 +264,23 @@ void TMainForm::FormDestroy()
     MarkedDays.clear();
 }
 
-TMainForm::GridPicture TMainForm::EmptyGrid() const
+void TMainForm::ShowGrid(const core::MonthView& View)
 {
-    GridPicture picture;
     const QColor windowText = QApplication::palette(DayEdits[0][0]).color(QPalette::Text);
-    for (int c = 0; c < 7; ++c) {
-        picture.color[c].fill(c == 6 ? kRed : windowText);
-        picture.mark[c].fill(TDayMark::None);
-    }
-    return picture;
-}
-
-void TMainForm::ShowGrid(const GridPicture& picture)
-{
+    const QString empty;
     // Setting a cell's text lays the text out anew, the dearest step of a redraw: cells that
     // keep their text are left alone.
-    for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 7; ++c) {
-            QLineEdit* cell = DayEdits[c][r];
-            if (cell->text() != picture.text[c][r])
-                cell->setText(picture.text[c][r]);
-            setTextColor(cell, picture.color[c][r]);
-        }
+    for (int p = 0; p < core::GridCells; ++p) {
+        const core::MonthCell& day = View.Cells[static_cast<std::size_t>(p)];
+        QLineEdit* cell = DayEdits[p % 7][p / 7];
+        const QString& text = day.Day != 0 ? dayTexts_[day.Day - 1u] : empty;
+        if (cell->text() != text)
+            cell->setText(text);
+        setTextColor(cell,
+            day.Mark != TDayMark::None ? DayMarkColor(day.Mark)
+                : day.Sunday           ? kRed
+                                       : windowText);
     }
-    shownMarks_ = picture.mark;
     // A screen reader that keeps what it has read is told that the dates changed; their
     // words are made only when it asks again.
     if (QAccessible::isActive()) {
@@ -315,7 +297,10 @@ void TMainForm::ShowGrid(const GridPicture& picture)
 
 void TMainForm::ClearMonth()
 {
-    ShowGrid(EmptyGrid());
+    // No day numbers and no marks; Sunday's column stays red.
+    for (core::MonthCell& cell : view_.Cells)
+        cell = core::MonthCell { .Sunday = cell.Sunday };
+    ShowGrid(view_);
 }
 
 void TMainForm::SetDaysCount(bool Leap, std::uint8_t FirstDay)
@@ -371,7 +356,7 @@ void TMainForm::udYearClick(platform::TUpDown::Button Button)
     const QString days = QString::number(CurrentYearDaysCount());
     lYearDaysCnt->setText(days);
     lYearLeap->setAccessibleName(lYearLeap->text() + u' ' + days);
-    edYear->setAccessibleDescription(YearToolTip(ShownYear()));
+    edYear->setAccessibleDescription(platform::FromCore(view_.YearToolTip));
 }
 
 void TMainForm::ShowYearInBox()
@@ -384,53 +369,55 @@ void TMainForm::StepMonths(int Months)
     const int m = MonthIndex();
     if (m < 0)
         return;
-    // Counted in months from the astronomical year 0, which has no gap at the year 0.
-    const int year = ShownYear();
-    const std::int64_t from = static_cast<std::int64_t>(year < 0 ? year + 1 : year) * 12 + m;
-    const std::int64_t to = from + Months;
-    const std::int64_t astronomical = to >= 0 ? to / 12 : -((11 - to) / 12);
-    const auto month = static_cast<int>(to - astronomical * 12);
-    const std::int64_t shown = astronomical <= 0 ? astronomical - 1 : astronomical;
-    if (shown < calendar::MinYear || shown > calendar::MaxYear)
+    const auto to = core::StepMonths(ShownYear(), m + 1, Months);
+    if (!to)
         return;
     // A focused day moves with the month to the selected day, which stays selected even where
     // the month is too short for it.
     const bool dayFocused
         = QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == gBoxDays;
     const std::uint8_t selected = CurrentDay;
-    udYear->setPosition(static_cast<int>(shown));
-    ComboMonth->setCurrentIndex(month);
+    udYear->setPosition(to->first);
+    ComboMonth->setCurrentIndex(to->second - 1);
     udYearClick(Months > 0 ? platform::TUpDown::Button::Up : platform::TUpDown::Button::Down);
     if (dayFocused) {
-        const int last = Year.Months[static_cast<std::size_t>(month)].DaysCount;
-        QLineEdit* cell = CellOfDay(std::min<int>(selected, last));
-        cell->setFocus(Qt::OtherFocusReason);
-        cell->selectAll();
+        if (QLineEdit* cell = CellOfDay(std::min<int>(selected, view_.DaysCount))) {
+            cell->setFocus(Qt::OtherFocusReason);
+            cell->selectAll();
+        }
         CurrentDay = selected;
     }
 }
 
 QLineEdit* TMainForm::CellOfDay(int Day) const
 {
-    const int m = std::max(MonthIndex(), 0);
-    const int p = Day - 1 + Year.Months[static_cast<std::size_t>(m)].FirstWeekDay;
-    return DayEdits[p % 7][p / 7];
+    const std::optional<int> p = core::CellOfDay(view_, Day);
+    return p ? DayEdits[*p % 7][*p / 7] : nullptr;
+}
+
+int TMainForm::CellPosition(const QLineEdit* Cell) const
+{
+    for (int p = 0; p < core::GridCells; ++p) {
+        if (DayEdits[p % 7][p / 7] == Cell)
+            return p;
+    }
+    return -1;
+}
+
+std::optional<calendar::TDate> TMainForm::TodayDate() const
+{
+    if (!Today.isValid())
+        return std::nullopt;
+    return calendar::TDate { Today.year(), static_cast<std::uint8_t>(Today.month()),
+        static_cast<std::uint8_t>(Today.day()) };
 }
 
 void TMainForm::MarkToday()
 {
     QLineEdit* cell = nullptr;
-    const int m = MonthIndex();
-    if (m >= 0 && Today.isValid()) {
-        // Today is a date of the new style; the old style shows it under its own date.
-        const calendar::TDate today { Today.year(), static_cast<std::uint8_t>(Today.month()),
-            static_cast<std::uint8_t>(Today.day()) };
-        const std::optional<calendar::TDate> shown
-            = ShownReckoning() == calendar::TReckoning::Gregorian
-            ? std::optional(today)
-            : calendar::InOtherReckoning(calendar::TReckoning::Gregorian, today);
-        if (shown && shown->Year == ShownYear() && shown->Month == m + 1)
-            cell = CellOfDay(shown->Day);
+    for (int p = 0; p < core::GridCells; ++p) {
+        if (view_.Cells[static_cast<std::size_t>(p)].Today)
+            cell = DayEdits[p % 7][p / 7];
     }
     if (cell == todayCell_)
         return;
@@ -449,8 +436,9 @@ void TMainForm::FollowTheDate()
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
     QTimer::singleShot(static_cast<int>(std::max<qint64>(toMidnight, 0)) + 1000, this, [this] {
+        // The view is made anew for the new today, which MarkToday then frames.
         Today = QDate::currentDate();
-        MarkToday();
+        ComboMonthChange();
         FollowTheDate();
     });
 }
@@ -462,32 +450,25 @@ void TMainForm::rgStyleClick()
 
 void TMainForm::ComboMonthChange()
 {
-    // The month is composed on a picture of the grid (cleared, then numbered and coloured with
-    // each day's mark), and only then shown.
-    GridPicture grid = EmptyGrid();
+    // The core lays the month out (the day numbers, each day's mark, today), and only then is
+    // it shown.
     const QString section = ComboMonth->currentText();
     gBoxDays->setTitle(u' ' + section + u' ');
     const int m = MonthIndex();
+    std::array<core::DayMark, 32> marked {};
     if (m >= 0) {
-        const calendar::TMonth& month = Year.Months[static_cast<std::size_t>(m)];
-        const int f = month.FirstWeekDay;
         // The marks file is looked up and read once per redraw and every colour answered from
         // that read; a missing or broken file reads as no marks. A day listed under several
         // colour keys shows the latest of them.
         const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
-        const std::array<core::DayMark, 32> marked
-            = core::MonthMarks(marks.coreProfile(), platform::ToCore(section));
-        for (int i = 0; i < month.DaysCount; ++i) {
-            const int p = i + f;
-            grid.text[p % 7][p / 7] = dayTexts_[static_cast<std::size_t>(i)];
-            if (const TDayMark mark = marked[static_cast<std::size_t>(i + 1)];
-                mark != TDayMark::None) {
-                grid.color[p % 7][p / 7] = DayMarkColor(mark);
-                grid.mark[p % 7][p / 7] = mark;
-            }
-        }
+        marked = core::MonthMarks(marks.coreProfile(), platform::ToCore(section));
     }
-    ShowGrid(grid);
+    view_ = core::MakeMonthView(ShownReckoning(), ShownYear(), std::max(m, 0) + 1, marked,
+        m >= 0 ? TodayDate() : std::nullopt);
+    if (m >= 0)
+        ShowGrid(view_);
+    else
+        ClearMonth(); // no month picked: no days
     MarkToday();
 }
 
@@ -553,71 +534,47 @@ calendar::TReckoning TMainForm::ShownReckoning() const
 
 std::optional<calendar::TDate> TMainForm::CellDate(const QLineEdit* Cell, TDayMark* Mark) const
 {
-    const int m = MonthIndex();
-    const QString text = Cell->text();
-    if (m < 0 || text.isEmpty())
-        return std::nullopt;
-    for (int c = 0; c < 7; ++c) {
-        for (int r = 0; r < 6; ++r) {
-            if (DayEdits[c][r] == Cell && Mark)
-                *Mark = shownMarks_[c][r];
-        }
-    }
-    return calendar::TDate { ShownYear(), static_cast<std::uint8_t>(m + 1),
-        static_cast<std::uint8_t>(text.toUInt()) };
+    const int p = CellPosition(Cell);
+    const std::optional<calendar::TDate> date = core::DateOfCell(view_, p);
+    if (date && Mark)
+        *Mark = view_.Cells[static_cast<std::size_t>(p)].Mark;
+    return date;
 }
 
 QString TMainForm::DayCellToolTip(const QLineEdit* Cell) const
 {
-    TDayMark mark = TDayMark::None;
-    const std::optional<calendar::TDate> date = CellDate(Cell, &mark);
-    return date ? DayToolTip(ShownReckoning(), *date, mark) : QString();
+    return platform::FromCore(core::CellToolTip(view_, CellPosition(Cell)));
 }
 
 QString TMainForm::DayCellName(const QLineEdit* Cell) const
 {
-    TDayMark mark = TDayMark::None;
-    const std::optional<calendar::TDate> date = CellDate(Cell, &mark);
-    if (!date)
-        return QStringLiteral("Пустая клетка");
-    const QString name = DayAccessibleName(ShownReckoning(), *date, mark);
-    return Cell == todayCell_ ? name + QStringLiteral(", сегодня") : name;
+    return platform::FromCore(core::CellAccessibleName(view_, CellPosition(Cell)));
 }
 
 QString TMainForm::DayCellDescription(const QLineEdit* Cell) const
 {
-    const std::optional<calendar::TDate> date = CellDate(Cell);
-    return date ? OtherReckoningInWords(ShownReckoning(), *date) : QString();
+    return platform::FromCore(core::CellDescription(view_, CellPosition(Cell)));
 }
 
 void TMainForm::FormActivate()
 {
     if (MonthIndex() < 0)
         return;
-    QLineEdit* cell = CellOfDay(CurrentDay);
-    cell->setFocus(Qt::OtherFocusReason);
-    cell->selectAll();
+    if (QLineEdit* cell = CellOfDay(CurrentDay)) {
+        cell->setFocus(Qt::OtherFocusReason);
+        cell->selectAll();
+    }
 }
 
 std::int32_t TMainForm::DateNumber(std::uint8_t Day) const
 {
-    // A year before 1 enters with its digits only: the sign is no digit.
-    const QString digits = QString::number(std::abs(ShownYear()))
-        + QString::number(MonthIndex() + 1) + QString::number(Day);
-    return digitRoot(digits);
+    return core::DateNumber(view_.Year, view_.Month, Day);
 }
 
 QString TMainForm::DateNumberMessage() const
 {
-    // A day past the end of the shown month (31 kept while February is picked) stands for the
-    // month's last day: the message never names a date that does not exist.
-    const int m = std::max(MonthIndex(), 0);
-    const auto day = std::min(CurrentDay, Year.Months[static_cast<std::size_t>(m)].DaysCount);
-    return QStringLiteral("Дата: %1.%2.%3\n\rЧисло дня: %4")
-        .arg(day)
-        .arg(m + 1)
-        .arg(ShownYear())
-        .arg(DateNumber(day));
+    return platform::FromCore(
+        core::DateNumberMessage(view_.Year, view_.Month, CurrentDay, view_.DaysCount));
 }
 
 void TMainForm::btnDateNumberClick()
@@ -657,7 +614,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ControlModifier) {
                 // Ctrl+F1 shows the tooltip of the focused control, as on a day cell.
                 QToolTip::showText(edYear->mapToGlobal(QPoint(0, edYear->height())),
-                    YearToolTip(ShownYear()), edYear);
+                    platform::FromCore(view_.YearToolTip), edYear);
                 return true;
             }
             if (isEditCommand(*key))
@@ -682,8 +639,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         case QEvent::ToolTip:
-            QToolTip::showText(
-                static_cast<QHelpEvent*>(event)->globalPos(), YearToolTip(ShownYear()), edYear);
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                platform::FromCore(view_.YearToolTip), edYear);
             return true;
         default:
             break;

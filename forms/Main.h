@@ -1,9 +1,9 @@
 // The main window. Three inputs (month list, year spin box, reckoning) drive one display,
 // the 7 x 6 day grid:
 //   udYearClick (year refresh) lays out the year in the calendar unit's record Year, then
-//   ComboMonthChange redraws the selected month from that record: ClearMonth empties the grid,
-//   then five marking passes write the day numbers and colour the days that the marks file
-//   lists for the month. The export dialog and the date number read what the grid shows.
+//   ComboMonthChange has the core make the selected month's view (core/MonthView.h: day
+//   numbers, each day's mark from the marks file, today) and copies it onto the cells. The
+//   view is kept: the export dialog, the date number and the cells' texts are made from it.
 // The marks file is looked up afresh at every redraw, as it is read: the first that exists of
 // MarksFileName (beside the program), the user's and the system's (util/MarksFile.h).
 // A right-click on a day cell, or the Menu key or Shift+F10 on a focused one, offers the mark
@@ -20,6 +20,7 @@
 #include "UpDown.h"
 #include "calendar_convert.h"
 #include "calendar_year.h"
+#include "core/MonthView.h"
 #include "ui_Main.h"
 
 #include <QDate>
@@ -77,8 +78,11 @@ public:
     // "Дата: d.m.y", a line feed and a carriage return, "Число дня: n".
     QString DateNumberMessage() const;
 
+    // What the grid shows: the month the core laid out at the last redraw.
+    const core::MonthView& ShownMonth() const { return view_; }
+
     // What is said of a day cell: its tooltip, and its name and description for a screen
-    // reader (DayTexts.h); a cell outside the month has no tooltip and is named empty.
+    // reader (core/MonthView.h); a cell outside the month has no tooltip and is named empty.
     QString DayCellToolTip(const QLineEdit* Cell) const;
     QString DayCellName(const QLineEdit* Cell) const;
     QString DayCellDescription(const QLineEdit* Cell) const;
@@ -103,18 +107,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // What the grid is to show: text and colour of every cell, [column][row].
-    struct GridPicture
-    {
-        std::array<std::array<QString, 6>, 7> text;
-        std::array<std::array<QColor, 6>, 7> color;
-        // The mark whose colour the day shows, after all five passes.
-        std::array<std::array<TDayMark, 6>, 7> mark;
-    };
-    // The empty grid: no numbers, Sunday red, every other day in the window-text colour.
-    GridPicture EmptyGrid() const;
-    // Puts the picture on the cells, touching only those whose text or colour changes.
-    void ShowGrid(const GridPicture& picture);
+    // Puts the view on the cells, touching only those whose text or colour changes: a day's
+    // number, in its mark's colour, else Sunday red, else the window-text colour.
+    void ShowGrid(const core::MonthView& View);
 
     // The palette of a cell whose text has the given colour; built once per colour.
     const QPalette& CellPalette(const QColor& color);
@@ -132,8 +127,12 @@ private:
     void MarkToday();
     // Moves Today on at midnight, for a window opened on the system's date.
     void FollowTheDate();
-    // The cell showing Day of the shown month.
+    // The cell showing Day of the shown month; null for a day the month lacks.
     QLineEdit* CellOfDay(int Day) const;
+    // The grid position (row * 7 + column) of a day cell; -1 for another widget.
+    int CellPosition(const QLineEdit* Cell) const;
+    // Today as the core takes it; nothing when no day is today.
+    std::optional<calendar::TDate> TodayDate() const;
     // The marks menu of a day cell at Position (global); an empty cell has none.
     void DayCellMenu(QLineEdit* Cell, const QPoint& Position);
     // The date a day cell shows and its mark, or nothing for an empty cell.
@@ -149,7 +148,7 @@ private:
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
     QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
     QString userMarksFile_; // the user's own, where new marks go unless beside the program has one
-    std::array<std::array<TDayMark, 6>, 7> shownMarks_ {}; // the marks the grid shows
+    core::MonthView view_; // what the grid shows, laid out by the core at each redraw
     QWidget* todayFrame_ = nullptr; // drawn over today's cell when the grid shows today
     QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null
     bool followsSystemDate_ = false; // Today is the system's date, and moves on with it

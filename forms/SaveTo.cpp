@@ -1,11 +1,12 @@
 #include "SaveTo.h"
 
 #include "Application.h"
+#include "CoreText.h"
 #include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
 #include "SaveFile.h"
-#include "TextCodec.h"
+#include "core/Export.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -19,10 +20,12 @@ namespace {
 constexpr int kVertical = 0;
 constexpr int kHorizontal = 1;
 
-// A day's cell text right-aligned in three characters, as both layouts write a filled cell.
-QString dayField(const QString& text)
+// The month the main window shows, which the file is made of.
+const core::MonthView& shownMonth()
 {
-    return text.size() < 2 ? QStringLiteral("  ") + text : u' ' + text;
+    if (!MainForm)
+        throw platform::Error(QStringLiteral("The main window is not open"));
+    return MainForm->ShownMonth();
 }
 
 } // namespace
@@ -30,6 +33,7 @@ QString dayField(const QString& text)
 TSaveToForm::TSaveToForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    platform::UseInstalledFont(this);
     setupUi(this);
     setFixedSize(size());
     platform::UseEtchedFrame(rgOrientation);
@@ -98,57 +102,24 @@ void TSaveToForm::btnSaveClick()
         SaveCalendar();
 }
 
+core::ExportLayout TSaveToForm::Layout() const
+{
+    return rgOrientationItems->checkedId() == kHorizontal ? core::ExportLayout::Horizontal
+                                                          : core::ExportLayout::Vertical;
+}
+
 QStringList TSaveToForm::CalendarLines() const
 {
-    if (!MainForm)
-        throw platform::Error(QStringLiteral("The main window is not open"));
-    const auto t = [](int c, int r) { return MainForm->DayEdits[c][r]->text(); };
-    const bool horizontal = rgOrientationItems->checkedId() == kHorizontal;
-
     QStringList lines;
-    lines << QStringLiteral("       Год ") + QString::number(MainForm->ShownYear()) << QString();
-    if (!horizontal) {
-        lines << QStringLiteral("        ") + MainForm->gBoxDays->title() << QString();
-        for (int w = 0; w < 7; ++w) {
-            QString line = QStringLiteral("  ") + WeekDays[w];
-            for (int r = 0; r < 6; ++r) {
-                const QString text = t(w, r);
-                // Leading gaps keep the columns; trailing ones only shorten the line.
-                if (!text.isEmpty())
-                    line += dayField(text);
-                else if (r == 0)
-                    line += QStringLiteral("   ");
-                else if (r < 5)
-                    line += QStringLiteral("  ");
-            }
-            lines << line;
-        }
-    } else {
-        lines << QStringLiteral("         ") + MainForm->gBoxDays->title() << QString();
-        QString header = QStringLiteral(" ");
-        for (const QString& day : WeekDays)
-            header += u' ' + day;
-        lines << header << QString();
-        for (int r = 0; r < 6; ++r) {
-            QString line = QStringLiteral(" ");
-            for (int w = 0; w < 7; ++w) {
-                const QString text = t(w, r);
-                if (!text.isEmpty())
-                    line += dayField(text);
-                else
-                    line += r == 0 ? QStringLiteral("   ") : QStringLiteral("  ");
-            }
-            lines << line;
-        }
-    }
+    for (const std::string& line : core::ExportLines(shownMonth(), Layout()))
+        lines << platform::FromCore(line);
     return lines;
 }
 
 void TSaveToForm::SaveCalendar()
 {
     // The whole text is made before the target is touched.
-    const QByteArray bytes = platform::toWindows1251(
-        CalendarLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const QByteArray bytes = platform::CoreBytesToQt(core::ExportBytes(shownMonth(), Layout()));
     const QString fileName = SaveToDialog->selectedFiles().value(0);
     switch (platform::SaveWholeFile(fileName, bytes).step) {
     case platform::SaveResult::Step::Saved:

@@ -1,8 +1,9 @@
 // The export dialog: picks a layout and a file, then writes the month the main window shows
-// as plain text (Windows-1251, CR LF after every line). The text is made from what the window
-// shows: the year last applied, the grid frame's caption and the 42 cell texts.
+// as plain text (Windows-1251, CR LF after every line). The text is the core's export of the
+// month view the window shows (core/Export.h).
 #pragma once
 
+#include "core/Export.h"
 #include "ui_SaveTo.h"
 
 #include <QDialog>
@@ -38,6 +39,8 @@ protected:
 
 private:
     void FormCreate();
+    // The layout picked in rgOrientation.
+    core::ExportLayout Layout() const;
 };
 
 // Opens the export dialog modally and frees it when it closes.

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -14,6 +15,30 @@ namespace platform {
 namespace {
 
 const QString kTitle = QStringLiteral("Dalvorin");
+
+// The 8-point Windows sans serif the windows are drawn for, and the fonts closest to it in
+// width, in the order they stand in for it.
+const QString kWindowsSans = QStringLiteral("MS Sans Serif");
+const QStringList kWindowsSansStandIns { QStringLiteral("Microsoft Sans Serif"),
+    QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
+
+class InstalledFontKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QFont installed = InstalledFont(window->font());
+            if (installed != window->font())
+                window->setFont(installed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void showBox(QMessageBox::Icon icon, const QString& text)
 {
@@ -44,9 +69,7 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(kTitle);
     // The windows are drawn for the 8-point Windows sans serif; where it is missing, the
     // closest fonts in width take its place so that numbers and captions fit their boxes.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-        { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arial") });
+    QFont::insertSubstitutions(kWindowsSans, kWindowsSansStandIns);
     // Qt's own buttons, menus and dialogs (OK, the edit boxes' context menu, the file dialog)
     // speak Russian as the rest of the window does, whatever the user's locale; numbers still
     // follow the locale.
@@ -68,6 +91,31 @@ TApplication::TApplication(int& argc, char** argv)
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     setWindowIcon(icon);
+}
+
+QFont InstalledFont(const QFont& font)
+{
+    if (font.families().value(0).compare(kWindowsSans, Qt::CaseInsensitive) != 0)
+        return font;
+    // The installed fonts do not change while the program runs (fontconfig is read once).
+    static const QString installed = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& family : QStringList { kWindowsSans } + kWindowsSansStandIns) {
+            if (families.contains(family, Qt::CaseInsensitive))
+                return family;
+        }
+        return QString();
+    }();
+    if (installed.isEmpty())
+        return font;
+    QFont standIn = font;
+    standIn.setFamilies({ installed });
+    return standIn;
+}
+
+void UseInstalledFont(QWidget* window)
+{
+    window->installEventFilter(new InstalledFontKeeper(window));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 #include <QTranslator>
 #include <exception>
@@ -61,6 +62,17 @@ public:
 private:
     QTranslator qtTranslator_;
 };
+
+// The font with the installed family that stands in for the Windows sans serif where the font
+// asks for that one and it is missing: the font the substitutions give, named directly.
+// Asked for by a missing name, Qt would first have fontconfig sort every installed font as a
+// fallback for it, once for each script the windows write in; that was a tenth of the start.
+// Any other font comes back as it is.
+QFont InstalledFont(const QFont& font);
+
+// Gives window, whenever its font is set, the font InstalledFont makes of it. Called before the
+// window description is applied, so that no control lays its first text out in the missing font.
+void UseInstalledFont(QWidget* window);
 
 // The message as the error box shows it: with a full stop added when its last character sorts
 // after "." (a message ending in ".", "!" or a blank gets none).

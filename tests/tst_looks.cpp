@@ -6,6 +6,8 @@
 #include "Main.h"
 #include "SaveTo.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -59,6 +61,8 @@ private slots:
     void programNamesCentred_data();
     void programNamesCentred();
     void mailCaptionApartFromAddress();
+    void windowFonts_data();
+    void windowFonts();
 };
 
 void TestLooks::groupBoxFrames_data()
@@ -161,6 +165,46 @@ void TestLooks::mailCaptionApartFromAddress()
         caption.height() < 2 * box.le_mail->fontMetrics().height(), qPrintable(rectText(caption)));
     // The address stays where it was drawn.
     QCOMPARE(address.topLeft(), QPoint(54, 142));
+}
+
+void TestLooks::windowFonts_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main") << u"main"_s;
+    QTest::newRow("about") << u"about"_s;
+    QTest::newRow("export") << u"export"_s;
+}
+
+void TestLooks::windowFonts()
+{
+    QFETCH(QString, window);
+    // The Windows sans serif the windows are described with, as the substitutions resolve it.
+    QFont described(u"MS Sans Serif"_s, 8);
+    described.setStyleStrategy(QFont::PreferNoShaping);
+    const QString family = QFontInfo(described).family();
+
+    std::unique_ptr<QWidget> shown;
+    if (window == u"main")
+        shown = std::make_unique<TMainForm>(QDate(2026, 12, 15));
+    else if (window == u"about")
+        shown = std::make_unique<TFormAbout>();
+    else
+        shown = std::make_unique<TSaveToForm>();
+    QCOMPARE(QFontInfo(shown->font()).pointSize(), 8);
+    QCOMPARE(shown->font().styleStrategy(), QFont::PreferNoShaping);
+    const auto controls = shown->findChildren<const QWidget*>();
+    QVERIFY(!controls.isEmpty());
+    for (const QWidget* control : controls + QList<const QWidget*> { shown.get() }) {
+        if (control->window() == shown.get())
+            QCOMPARE(QFontInfo(control->font()).family() + u' ' + control->objectName(),
+                family + u' ' + control->objectName());
+    }
+    // Asked for by a family that is installed, the font is found without a search of them all.
+    QVERIFY2(QFontDatabase::families().contains(shown->font().family(), Qt::CaseInsensitive),
+        qPrintable(shown->font().family()));
+    // Any other font is left as it is asked for.
+    const QFont other(u"Nimbus Sans"_s, 8);
+    QCOMPARE(platform::InstalledFont(other), other);
 }
 
 int main(int argc, char* argv[])

@@ -193,6 +193,24 @@ TEST_F(Cal, ColoursOnlyOnATerminalThatWantsThem)
     EXPECT_EQ(plain.Out.find('\x1b'), std::string::npos);
 }
 
+TEST_F(Cal, MarkedDaysInTheWindowsColoursFromTheSameFile)
+{
+    // The user's own marks file, in Windows-1251 as the window's files often are: 9 May in
+    // fuchsia over red (the later key wins), 12 May in blue, 6 May (a Sunday) in aqua.
+    fs::create_directories(dir_ / "dalvorin");
+    std::ofstream(dir_ / "dalvorin" / "reddates.ini", std::ios::binary)
+        << "[\xCC\xE0\xE9]\r\nRedDates=1,9\r\nBlueDates=12\r\nAquaDates=6\r\n"
+           "FuchsiaDates=9\r\n";
+    const std::string config = "XDG_CONFIG_HOME='" + dir_.string() + "' XDG_CONFIG_DIRS=/nowhere";
+    const Outcome coloured = runOnTerminal("5 2001", config);
+    ASSERT_EQ(coloured.Status, 0);
+    for (const std::string_view expected :
+        { "\x1b[91m1\x1b[0m", "\x1b[95m9\x1b[0m", "\x1b[94m12\x1b[0m", "\x1b[96m6\x1b[0m",
+            "\x1b[91m13\x1b[0m" /* an unmarked Sunday */ })
+        EXPECT_NE(coloured.Out.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(coloured.Out.find("\x1b[91m9\x1b"), std::string::npos);
+}
+
 struct BadRow
 {
     std::string_view Arguments;

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Photographs the Windows program's three windows under Wine into docs/windows-main.png,
+# docs/windows-export.png and docs/windows-about.png (after make test-windows, which builds the
+# program and makes the Wine prefix):
+#   scripts/win32-screenshots.sh
+# On a display of its own with openbox, as the windows' test runs; each window is the active
+# one when the program (win32/tests/screenshots.cpp) names it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ "${1:-}" != --inside ]]; then
+    exec xvfb-run -a -s "-screen 0 800x600x24" tests/with-openbox.sh "$0" --inside
+fi
+export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
+if [[ ! -f "$WINEPREFIX/.dalvorin-ready" ]]; then
+    echo "win32-screenshots: no Wine prefix in $WINEPREFIX: run make test-windows first" >&2
+    exit 1
+fi
+# Line by line: each name must arrive while its window is up.
+wine build/windows/win32/tests/win32_screenshots.exe | stdbuf -oL tr -d '\r' | while read -r word name; do
+    [[ "$word" == window ]] || continue
+    sleep 0.5
+    active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+    import -window "$active" "docs/windows-$name.png"
+    echo "docs/windows-$name.png"
+done

@@ -1,0 +1,513 @@
+#include "MainForm.h"
+
+#include "About.h"
+#include "DateNumber.h"
+#include "MarksFile.h"
+#include "SaveTo.h"
+#include "Text.h"
+
+#include <commctrl.h>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+constexpr COLORREF Red = 0x0000FF;
+
+COLORREF MarkColour(core::DayMark Mark)
+{
+    switch (Mark) {
+    case core::DayMark::Red:
+        return Red;
+    case core::DayMark::Blue:
+        return 0xFF0000;
+    case core::DayMark::Lime:
+        return 0x00FF00;
+    case core::DayMark::Aqua:
+        return 0xFFFF00;
+    case core::DayMark::Fuchsia:
+        return 0xFF00FF;
+    case core::DayMark::None:
+        break;
+    }
+    return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// The user's thousands separator, or nothing where the locale has none of its own.
+std::wstring ThousandsSeparator()
+{
+    wchar_t separator[8] {};
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8);
+    return separator;
+}
+
+// As the system's up-down control writes a position: 1917 as "1 917" where the separator is
+// a blank.
+std::wstring FormatYear(std::int32_t Year)
+{
+    std::wstring digits = std::to_wstring(Year < 0 ? -static_cast<std::int64_t>(Year) : Year);
+    const std::wstring separator = ThousandsSeparator();
+    if (!separator.empty())
+        for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(static_cast<std::size_t>(at), separator);
+    return Year < 0 ? L"-" + digits : digits;
+}
+
+// The year box's text without its group separators and blanks: what the spinner reads.
+std::wstring UngroupedYear(std::wstring_view Text)
+{
+    const std::wstring separator = ThousandsSeparator();
+    std::wstring plain;
+    for (const wchar_t c : Text)
+        if (c != L' ' && c != 0x00A0 && c != 0x202F && separator.find(c) == std::wstring::npos)
+            plain += c;
+    return plain;
+}
+
+// Whether Text could become a year as it is typed on: a minus first, then at most five digits.
+bool CouldBeYear(std::wstring_view Text)
+{
+    const std::wstring plain = UngroupedYear(Text);
+    const std::size_t digits = !plain.empty() && plain.front() == L'-' ? 1 : 0;
+    if (plain.size() - digits > 5)
+        return false;
+    for (std::size_t i = digits; i < plain.size(); ++i)
+        if (plain[i] < L'0' || plain[i] > L'9')
+            return false;
+    return true;
+}
+
+// The position the year box's text names; nothing when it is no number in -32768..32767.
+std::optional<std::int32_t> ParseYear(std::wstring_view Text)
+{
+    const std::wstring plain = UngroupedYear(Text);
+    if (!CouldBeYear(plain) || plain.empty() || plain == L"-")
+        return std::nullopt;
+    const long value = std::stol(plain);
+    if (value < calendar::MinYear || value > calendar::MaxYear)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+bool IsYearKey(WPARAM Key)
+{
+    return Key == VK_BACK || Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT
+        || Key == VK_DELETE || (Key >= '0' && Key <= '9')
+        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9);
+}
+
+constexpr const wchar_t* WeekDayNames[7] = { L"Пн", L"Вт", L"Ср", L"Чт", L"Пт", L"Сб", L"Вс" };
+constexpr int WeekDayLeft[7] = { 11, 34, 54, 75, 96, 116, 138 };
+constexpr int WeekDayWidth[7] = { 14, 12, 13, 13, 13, 13, 13 };
+// The grid's frame; the weekday labels and the cells sit at these offsets inside it.
+constexpr int BoxLeft = 4;
+constexpr int BoxTop = 30;
+
+} // namespace
+
+TMainForm::TMainForm(const MainFormStart& Start)
+    : today_(Start.Today)
+    , marksPlaces_(MarksFilePlaces())
+{
+    Create(L"Dalvorin.MainForm", L"Далворин",
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
+    CreateControls();
+    SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(Start.Month - 1), 0);
+    SendMessageW(Start.OldStyle ? rbOld : rbNew, BM_SETCHECK, BST_CHECKED, 0);
+    SetPosition(Start.Year);
+    udYearClick(UpDownButton::Up);
+    // A day asked for may lie beyond a shorter month: its last day stands for it.
+    currentDay_ = std::min(Start.Day, view_.DaysCount);
+}
+
+TMainForm::~TMainForm()
+{
+    if (toolTip_)
+        DestroyWindow(toolTip_);
+}
+
+void TMainForm::CreateControls()
+{
+    ComboMonth = AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+        IdComboMonth, 5, 5, 94, 21 + 12 * 13 + 4);
+    for (const std::string& name : core::MonthNames)
+        SendMessageW(ComboMonth, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(name).c_str()));
+    edYear = AddControl(WC_EDITW, L"0", ES_AUTOHSCROLL | WS_TABSTOP, IdEdYear, 106, 5, 50, 21,
+        FontStyle::Normal, WS_EX_CLIENTEDGE);
+    udYear = AddControl(UPDOWN_CLASSW, L"", 0, IdUdYear, 156, 5, 12, 21);
+    SendMessageW(udYear, UDM_SETRANGE32, static_cast<WPARAM>(calendar::MinYear),
+        static_cast<LPARAM>(calendar::MaxYear));
+
+    gBoxDays
+        = AddControl(WC_BUTTONW, L" Month ", BS_GROUPBOX, IdGBoxDays, BoxLeft, BoxTop, 164, 170);
+    for (int w = 0; w < core::GridColumns; ++w) {
+        const HWND label = AddControl(WC_STATICW, WeekDayNames[w], SS_LEFT | SS_NOPREFIX,
+            IdWeekDay0 + w, BoxLeft + WeekDayLeft[w], BoxTop + 20, WeekDayWidth[w], 13);
+        if (w == 6)
+            lSun = label;
+    }
+    for (int p = 0; p < core::GridCells; ++p) {
+        const int c = p % core::GridColumns;
+        const int r = p / core::GridColumns;
+        cells_[static_cast<std::size_t>(p)] = AddControl(WC_EDITW, L"",
+            ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, IdCell0 + p, BoxLeft + 8 + 21 * c,
+            BoxTop + 35 + 21 * r, 21, 21, FontStyle::Normal, WS_EX_CLIENTEDGE);
+        SetWindowSubclass(Cell(p), CellProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    }
+
+    // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
+    // to the number's label, as a label sized to its text does.
+    AddControl(
+        WC_STATICW, L"Дней в году:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IdYearLeap, 82, 208, 67, 13);
+    lYearDaysCnt = AddControl(WC_STATICW, L"366", SS_LEFT, IdYearDaysCnt, 149, 208, 18, 13);
+    const HWND rgStyle = AddControl(WC_BUTTONW, L" Стиль ", BS_GROUPBOX, IdRgStyle, 4, 202, 74, 50);
+    rbNew = AddControl(WC_BUTTONW, L"Новый", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IdStyleNew,
+        12, 217, 62, 15);
+    rbOld = AddControl(WC_BUTTONW, L"Старый", BS_AUTORADIOBUTTON, IdStyleOld, 12, 233, 62, 15);
+    btnDateNumber = AddControl(WC_BUTTONW, L"Число дня...", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP,
+        IdDateNumber, 83, 256, 85, 24);
+    btnSaveTo = AddControl(
+        WC_BUTTONW, L"Записать...", BS_PUSHBUTTON | WS_TABSTOP, IdSaveTo, 83, 228, 85, 24);
+    btnAbout
+        = AddControl(WC_BUTTONW, L"Автор...", BS_PUSHBUTTON | WS_TABSTOP, IdAbout, 4, 256, 76, 24);
+    // The frames are drawn behind what they hold; the tab order stays the creation order.
+    SetWindowPos(gBoxDays, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(rgStyle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    SetWindowSubclass(edYear, YearBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+
+    toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A width makes the tooltip break its text at line ends.
+    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    auto addTool = [this](HWND Control) {
+        TTTOOLINFOW tool {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(Control);
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    };
+    addTool(edYear);
+    for (const HWND cell : cells_)
+        addTool(cell);
+}
+
+COLORREF TMainForm::CellColour(const core::MonthCell& Cell)
+{
+    if (Cell.Mark != core::DayMark::None)
+        return MarkColour(Cell.Mark);
+    return Cell.Sunday ? Red : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+std::int32_t TMainForm::ReadPosition()
+{
+    if (const auto year = ParseYear(WindowText(edYear)))
+        position_ = *year;
+    return position_;
+}
+
+void TMainForm::SetPosition(std::int32_t Year)
+{
+    position_ = Year;
+    SetWindowTextIfChanged(edYear, FormatYear(Year));
+    SendMessageW(udYear, UDM_SETPOS32, 0, Year);
+}
+
+void TMainForm::udYearClick(UpDownButton Button)
+{
+    LastUpDownButton = Button;
+    if (ReadPosition() == 0)
+        SetPosition(Button == UpDownButton::Up ? 1 : -1);
+    view_.Year = position_;
+    view_.Reckoning = SendMessageW(rbOld, BM_GETCHECK, 0, 0) == BST_CHECKED
+        ? calendar::TReckoning::Julian
+        : calendar::TReckoning::Gregorian;
+    ComboMonthChange();
+    SetWindowTextIfChanged(lYearDaysCnt, std::to_wstring(view_.YearDays));
+    // The box shows the year as the grid has it: "01917" typed reads back as 1 917.
+    ShowYearInBox();
+}
+
+void TMainForm::rgStyleClick()
+{
+    udYearClick(UpDownButton::Up);
+}
+
+void TMainForm::ComboMonthChange()
+{
+    const int month = static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1;
+    view_ = core::MakeMonthView(
+        view_.Reckoning, view_.Year, month, ReadMonthMarks(marksPlaces_, month), today_);
+    SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
+    for (int p = 0; p < core::GridCells; ++p) {
+        const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];
+        SetWindowTextIfChanged(Cell(p), cell.Day ? std::to_wstring(cell.Day) : std::wstring());
+        // The colour and today's frame may change while the text stays.
+        RedrawWindow(Cell(p), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
+}
+
+void TMainForm::StepYear(int Delta)
+{
+    // The changing event: a typed 0 steps from the side the last refresh went to.
+    if (ReadPosition() == 0)
+        SetPosition(LastUpDownButton == UpDownButton::Down ? -1 : 1);
+    const std::int32_t next = position_ + Delta;
+    if (next < calendar::MinYear || next > calendar::MaxYear)
+        return; // no wrap-around, and no refresh at the ends
+    SetPosition(next);
+    udYearClick(Delta > 0 ? UpDownButton::Up : UpDownButton::Down);
+}
+
+void TMainForm::StepMonths(int Months)
+{
+    const auto next = core::StepMonths(view_.Year, view_.Month, Months);
+    if (!next)
+        return;
+    SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(next->second - 1), 0);
+    SetPosition(next->first);
+    udYearClick(Months > 0 ? UpDownButton::Up : UpDownButton::Down);
+}
+
+void TMainForm::DayCellEnter(HWND CellWindow)
+{
+    for (int p = 0; p < core::GridCells; ++p)
+        if (Cell(p) == CellWindow && view_.Cells[static_cast<std::size_t>(p)].Day)
+            currentDay_ = view_.Cells[static_cast<std::size_t>(p)].Day;
+}
+
+void TMainForm::FirstActivation()
+{
+    const auto p = core::CellOfDay(view_, currentDay_);
+    if (p)
+        SetFocus(Cell(*p));
+}
+
+void TMainForm::btnDateNumberClick()
+{
+    ShowPlainMessage(
+        hwnd_, core::DateNumberMessage(view_.Year, view_.Month, currentDay_, view_.DaysCount));
+}
+
+void TMainForm::btnSaveToClick()
+{
+    ShowSaveToForm(hwnd_, view_);
+}
+
+void TMainForm::btnAboutClick()
+{
+    ShowAboutForm(hwnd_);
+}
+
+bool TMainForm::PreTranslate(MSG& Message)
+{
+    // Through time from any control: Page Up / Page Down a month, with Ctrl a year. An open
+    // month list keeps its own Page keys.
+    if (Message.message == WM_KEYDOWN && (Message.wParam == VK_PRIOR || Message.wParam == VK_NEXT)
+        && !SendMessageW(ComboMonth, CB_GETDROPPEDSTATE, 0, 0)) {
+        const int months = GetKeyState(VK_CONTROL) < 0 ? 12 : 1;
+        StepMonths(Message.wParam == VK_PRIOR ? -months : months);
+        return true;
+    }
+    return false;
+}
+
+LRESULT TMainForm::OnColour(HDC Dc, HWND Control)
+{
+    for (int p = 0; p < core::GridCells; ++p) {
+        if (Cell(p) == Control) {
+            // Read-only, the cells keep the look of an edit box that takes text.
+            SetTextColor(Dc, CellColour(view_.Cells[static_cast<std::size_t>(p)]));
+            SetBkColor(Dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+    }
+    if (Control == edYear) {
+        SetTextColor(Dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(Dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    SetTextColor(Dc, Control == lSun ? Red : GetSysColor(COLOR_BTNTEXT));
+    SetBkColor(Dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+std::wstring TMainForm::ToolTipText(HWND Tool) const
+{
+    std::string text;
+    if (Tool == edYear) {
+        text = view_.YearToolTip;
+    } else {
+        for (int p = 0; p < core::GridCells; ++p)
+            if (Cell(p) == Tool)
+                text = core::CellToolTip(view_, p);
+    }
+    std::wstring lines;
+    for (const wchar_t c : Widen(text)) {
+        if (c == L'\n')
+            lines += L'\r';
+        lines += c;
+    }
+    return lines;
+}
+
+LRESULT TMainForm::OnNotify(NMHDR& Header)
+{
+    if (Header.hwndFrom == udYear && Header.code == UDN_DELTAPOS) {
+        StepYear(reinterpret_cast<NMUPDOWN&>(Header).iDelta > 0 ? 1 : -1);
+        return TRUE; // the position is ours to set
+    }
+    if (Header.hwndFrom == toolTip_ && Header.code == TTN_GETDISPINFOW) {
+        auto& info = reinterpret_cast<NMTTDISPINFOW&>(Header);
+        toolTipText_ = ToolTipText(reinterpret_cast<HWND>(Header.idFrom));
+        info.lpszText = toolTipText_.data();
+        return 0;
+    }
+    return 0;
+}
+
+LRESULT TMainForm::OnMessage(UINT Message, WPARAM W, LPARAM L)
+{
+    switch (Message) {
+    case WM_COMMAND: {
+        const auto control = reinterpret_cast<HWND>(L);
+        const int code = HIWORD(W);
+        if (control == ComboMonth && code == CBN_SELCHANGE)
+            ComboMonthChange();
+        else if ((control == rbNew || control == rbOld) && code == BN_CLICKED)
+            rgStyleClick();
+        else if (control == btnDateNumber && code == BN_CLICKED)
+            btnDateNumberClick();
+        else if (control == btnSaveTo && code == BN_CLICKED)
+            btnSaveToClick();
+        else if (control == btnAbout && code == BN_CLICKED)
+            btnAboutClick();
+        else if (code == EN_SETFOCUS && LOWORD(W) >= IdCell0
+            && LOWORD(W) < IdCell0 + core::GridCells)
+            DayCellEnter(control);
+        return 0;
+    }
+    case WM_NOTIFY:
+        return OnNotify(*reinterpret_cast<NMHDR*>(L));
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return OnColour(reinterpret_cast<HDC>(W), reinterpret_cast<HWND>(L));
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return Window::OnMessage(Message, W, L);
+}
+
+LRESULT CALLBACK TMainForm::YearBoxProcedure(
+    HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Self)
+{
+    auto& form = *reinterpret_cast<TMainForm*>(Self);
+    try {
+        switch (Message) {
+        case WM_GETDLGCODE:
+            // Enter applies the year here, instead of pressing a default button.
+            if (W == VK_RETURN)
+                return DefSubclassProc(Hwnd, Message, W, L) | DLGC_WANTALLKEYS;
+            break;
+        case WM_KEYDOWN:
+            if (W == VK_UP || W == VK_DOWN) {
+                form.StepYear(W == VK_UP ? 1 : -1);
+                return 0;
+            } else {
+                // A minus goes only where a year's sign goes, first: -44 is 44 BC.
+                DWORD start = 0;
+                SendMessageW(Hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+                const bool sign = (W == VK_OEM_MINUS || W == VK_SUBTRACT) && start == 0;
+                if (!IsYearKey(W) && !sign)
+                    form.refusing_ = true;
+            }
+            break;
+        case WM_CHAR:
+            // Control characters are the box's own commands (copy, paste, cut, undo, Backspace);
+            // Enter has no character to give.
+            if (W == L'\r' || W == L'\n')
+                return 0;
+            if (W >= L' ' && form.refusing_)
+                return 0;
+            break;
+        case WM_PASTE: {
+            // A paste is kept when the text could still be a year.
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageW(
+                Hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            std::wstring pasted;
+            if (OpenClipboard(Hwnd)) {
+                if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                        pasted = text;
+                        GlobalUnlock(data);
+                    }
+                }
+                CloseClipboard();
+            }
+            std::wstring result = WindowText(Hwnd);
+            result.replace(start, end - start, pasted);
+            if (!CouldBeYear(result)) {
+                MessageBeep(MB_OK);
+                return 0;
+            }
+            break;
+        }
+        case WM_KEYUP:
+            if (W == VK_RETURN)
+                form.udYearClick(UpDownButton::Up);
+            form.refusing_ = false;
+            break;
+        case WM_KILLFOCUS: {
+            form.refusing_ = false;
+            // A year typed but not applied is dropped when the focus moves on within the
+            // window; another window taking the focus for a while leaves the text alone.
+            const auto next = reinterpret_cast<HWND>(W);
+            if (next && IsChild(form.hwnd_, next))
+                form.ShowYearInBox();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        ShowErrorBox(form.hwnd_, error.what());
+        return 0;
+    }
+    return DefSubclassProc(Hwnd, Message, W, L);
+}
+
+LRESULT CALLBACK TMainForm::CellProcedure(
+    HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Self)
+{
+    const LRESULT result = DefSubclassProc(Hwnd, Message, W, L);
+    if (Message == WM_NCPAINT) {
+        // Today's frame is drawn over the cell's border, which its text never repaints.
+        const auto& form = *reinterpret_cast<const TMainForm*>(Self);
+        const int p = GetDlgCtrlID(Hwnd) - IdCell0;
+        if (p >= 0 && p < core::GridCells && form.view_.Cells[static_cast<std::size_t>(p)].Today) {
+            RECT frame;
+            GetWindowRect(Hwnd, &frame);
+            OffsetRect(&frame, -frame.left, -frame.top);
+            const HDC dc = GetWindowDC(Hwnd);
+            const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+            FrameRect(dc, &frame, brush);
+            InflateRect(&frame, -1, -1);
+            FrameRect(dc, &frame, brush);
+            ReleaseDC(Hwnd, dc);
+        }
+    }
+    return result;
+}
+
+} // namespace win32

@@ -1,0 +1,130 @@
+#include "SaveTo.h"
+
+#include "Text.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <stdexcept>
+
+namespace win32 {
+
+namespace {
+
+[[noreturn]] void CannotCreate(const std::wstring& FileName)
+{
+    throw std::runtime_error("Cannot create file " + Narrow(FileName));
+}
+
+// A handle closed on every way out.
+struct File
+{
+    HANDLE Handle;
+    ~File()
+    {
+        if (Handle != INVALID_HANDLE_VALUE)
+            CloseHandle(Handle);
+    }
+};
+
+} // namespace
+
+void SaveCalendar(const std::wstring& FileName, std::string_view Bytes)
+{
+    // The target must be writable when it exists (not read-only, not held by another program):
+    // asked without touching it.
+    {
+        File target { CreateFileW(FileName.c_str(), GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_ATTRIBUTE_NORMAL, nullptr) };
+        if (target.Handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
+            CannotCreate(FileName);
+    }
+    const std::size_t slash = FileName.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : FileName.substr(0, slash + 1);
+    wchar_t temporary[MAX_PATH + 1] {};
+    if (!GetTempFileNameW(folder.c_str(), L"cal", 0, temporary))
+        CannotCreate(FileName);
+
+    bool written = false;
+    {
+        File file { CreateFileW(
+            temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr) };
+        DWORD done = 0;
+        written = file.Handle != INVALID_HANDLE_VALUE
+            && WriteFile(
+                file.Handle, Bytes.data(), static_cast<DWORD>(Bytes.size()), &done, nullptr)
+            && done == Bytes.size() && FlushFileBuffers(file.Handle);
+    }
+    if (!written
+        || !MoveFileExW(
+            temporary, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary);
+        throw std::runtime_error("Stream write error");
+    }
+}
+
+TSaveToForm::TSaveToForm(HWND Owner, const core::MonthView& View)
+    : view_(View)
+{
+    Create(L"Dalvorin.SaveToForm", L"Записать в файл", WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME,
+        206, 60, Owner);
+    AddControl(WC_BUTTONW, L" Ориентация ", BS_GROUPBOX, IdOrientation, 3, 3, 120, 54);
+    rbVertical = AddControl(WC_BUTTONW, L"Вертикальная", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+        IdVertical, 11, 19, 108, 15);
+    rbHorizontal = AddControl(
+        WC_BUTTONW, L"Горизонтальная", BS_AUTORADIOBUTTON, IdHorizontal, 11, 36, 108, 15);
+    btnCancel = AddControl(
+        WC_BUTTONW, L"Отмена", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, IdCancel, 128, 34, 75, 23);
+    btnSave
+        = AddControl(WC_BUTTONW, L"Запись...", BS_PUSHBUTTON | WS_TABSTOP, IdSave, 128, 7, 75, 23);
+    SendMessageW(rbVertical, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void TSaveToForm::btnSaveClick()
+{
+    std::wstring file(MAX_PATH * 4, L'\0');
+    file.replace(0, 9, L"Calendar1");
+    OPENFILENAMEW dialog {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = hwnd_;
+    dialog.lpstrFilter = L"Calendar (*.cal)\0*.cal\0";
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"cal";
+    // No question before replacing a file, no demand that it or its folder exist.
+    dialog.Flags = OFN_HIDEREADONLY | OFN_EXPLORER;
+    // The dialog closes whether the file was chosen, written or not.
+    Close();
+    if (!GetSaveFileNameW(&dialog))
+        return;
+    file.resize(file.find(L'\0'));
+    const auto layout = SendMessageW(rbHorizontal, BM_GETCHECK, 0, 0) == BST_CHECKED
+        ? core::ExportLayout::Horizontal
+        : core::ExportLayout::Vertical;
+    SaveCalendar(file, core::ExportBytes(view_, layout));
+}
+
+LRESULT TSaveToForm::OnMessage(UINT Message, WPARAM W, LPARAM L)
+{
+    if (Message == WM_COMMAND && HIWORD(W) == BN_CLICKED) {
+        const auto control = reinterpret_cast<HWND>(L);
+        if (control == btnSave)
+            btnSaveClick();
+        else if (control == btnCancel)
+            Close();
+        return 0;
+    }
+    if (Message == WM_CTLCOLORSTATIC || Message == WM_CTLCOLORBTN) {
+        SetBkColor(reinterpret_cast<HDC>(W), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return Window::OnMessage(Message, W, L);
+}
+
+void ShowSaveToForm(HWND Owner, const core::MonthView& View)
+{
+    TSaveToForm form(Owner, View);
+    form.RunModal(Owner);
+}
+
+} // namespace win32

@@ -1,0 +1,30 @@
+#include "Text.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+std::wstring Widen(std::string_view Text)
+{
+    if (Text.empty())
+        return {};
+    const int size = static_cast<int>(Text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view Text)
+{
+    if (Text.empty())
+        return {};
+    const int size = static_cast<int>(Text.size());
+    const int length
+        = WideCharToMultiByte(CP_UTF8, 0, Text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+} // namespace win32

@@ -1,0 +1,95 @@
+// The skeleton every window of the Windows program stands on.
+//
+// A Window owns one top-level HWND of its own class: the object is stored in the window at
+// WM_NCCREATE, and every message reaches the virtual Handle(), inside a guard that shows an
+// error escaping a handler in the error box and lets the program go on. Its child controls are
+// laid out from positions at 96 pixels per inch (the Layout below), scaled for the monitor the
+// window is on and laid out again at WM_DPICHANGED, with the system's message font at the size
+// that monitor wants. A modal window runs its own message loop (RunModal) with the owner
+// disabled, as the platform's dialogs do.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+namespace win32 {
+
+inline constexpr const wchar_t* AppTitle = L"Dalvorin";
+
+// The error box: title "Dalvorin", the stop icon, one OK button. A message whose last
+// character sorts after "." gets a full stop.
+void ShowErrorBox(HWND Owner, std::string_view Message);
+// The plain message box: no icon, title "Dalvorin", one OK button.
+void ShowPlainMessage(HWND Owner, std::string_view Message);
+
+std::wstring WindowText(HWND Window);
+// Sets the text only when it differs, so an unchanged cell neither flickers nor notifies.
+void SetWindowTextIfChanged(HWND Window, std::wstring_view Text);
+
+enum class FontStyle { Normal, BoldItalic, Italic, Underline };
+
+class Window
+{
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return hwnd_; }
+    UINT Dpi() const;
+    int Scale(int Pixels96) const;
+
+    // Runs a message loop until Close() is called on this window; Owner is disabled meanwhile.
+    void RunModal(HWND Owner);
+    void Close();
+    // Keys a window takes before the dialog navigation does; true when handled.
+    virtual bool PreTranslate(MSG& Message);
+
+protected:
+    // Creates the window with a client area of Width x Height pixels at 96 dpi, centred on
+    // the screen.
+    void Create(const wchar_t* ClassName, std::wstring_view Title, DWORD Style, DWORD ExStyle,
+        int Width, int Height, HWND Owner);
+    // A child control at Left, Top, Width x Height (96 dpi, client coordinates), kept in the
+    // layout. Children are created in tab order.
+    HWND AddControl(const wchar_t* ClassName, std::wstring_view Text, DWORD Style, int Id, int Left,
+        int Top, int Width, int Height, FontStyle Font = FontStyle::Normal, DWORD ExStyle = 0);
+    // Moves every control and sets its font for the window's DPI.
+    void ApplyLayout();
+
+    virtual LRESULT OnMessage(UINT Message, WPARAM W, LPARAM L);
+    // The focus when the window is first activated: its first tab stop.
+    virtual void FirstActivation();
+
+    HWND hwnd_ = nullptr;
+
+private:
+    struct Placed
+    {
+        HWND Control;
+        RECT At; // left, top, width, height at 96 dpi
+        FontStyle Font;
+    };
+    static LRESULT CALLBACK Procedure(HWND Hwnd, UINT Message, WPARAM W, LPARAM L);
+    void DeleteFonts();
+    HFONT FontFor(FontStyle Style);
+
+    std::vector<Placed> placed_;
+    HFONT fonts_[4] {};
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    bool closing_ = false;
+    bool activated_ = false;
+    HWND savedFocus_ = nullptr;
+};
+
+// The program's message loop for its main window; returns the exit code of WM_QUIT.
+int RunMessageLoop(Window& Main);
+// Handles the messages waiting in this thread's queue as the loops do (keys first to the
+// window they belong to, then the dialog navigation), and returns when none is left.
+void PumpMessages();
+
+} // namespace win32

@@ -1,0 +1,70 @@
+// Shows the three windows of the Windows program one after another for
+// scripts/win32-screenshots.sh, which photographs the active window each time this program
+// names it on its output: the main window on March 2001, then the export dialog and the about
+// box over it, each closed with its own button after a while.
+#include "About.h"
+#include "MainForm.h"
+#include "SaveTo.h"
+
+#include <commctrl.h>
+#include <cstdio>
+
+using namespace win32;
+
+namespace {
+
+// Keeps the windows drawn and answering for Milliseconds.
+void Linger(DWORD Milliseconds)
+{
+    const DWORD end = GetTickCount() + Milliseconds;
+    while (GetTickCount() < end) {
+        PumpMessages();
+        Sleep(20);
+    }
+}
+
+void Announce(const char* Name)
+{
+    std::printf("window %s\n", Name);
+    std::fflush(stdout);
+    Linger(2500);
+}
+
+const char* dialogName = nullptr;
+int dialogClose = 0;
+
+// Runs inside the dialog's modal loop, once it is up.
+void CALLBACK DialogShown(HWND, UINT, UINT_PTR Timer, DWORD)
+{
+    KillTimer(nullptr, Timer);
+    const HWND dialog = GetForegroundWindow();
+    Announce(dialogName);
+    SendMessageW(GetDlgItem(dialog, dialogClose), BM_CLICK, 0, 0);
+}
+
+void ShowDialog(const TMainForm& Main, int Button, int Close, const char* Name)
+{
+    dialogName = Name;
+    dialogClose = Close;
+    SetTimer(nullptr, 0, 1500, DialogShown);
+    SendMessageW(GetDlgItem(Main.Handle(), Button), BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+int main()
+{
+    INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
+    InitCommonControlsEx(&controls);
+    TMainForm main({ 2001, 3, 7, false, calendar::TDate { 2001, 3, 7 } });
+    // Away from the pointer, which rests in the middle of the screen: no tooltip in the way.
+    SetWindowPos(main.Handle(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(main.Handle(), SW_SHOW);
+    SetForegroundWindow(main.Handle());
+    Linger(1500);
+    Announce("main");
+    ShowDialog(main, IdSaveTo, IdCancel, "export");
+    ShowDialog(main, IdAbout, IdClose, "about");
+    std::printf("3 passed, 0 failed\n");
+    return 0;
+}

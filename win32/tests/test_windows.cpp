@@ -1,0 +1,519 @@
+// Drives the real Windows windows with messages, under Wine on a display with a window
+// manager: the grid of a table of months in both reckonings, the year box and its spinner,
+// the cells' colours, the date number's message, the export through both dialogs, the about
+// box. A plain harness: each check prints what failed, and the last line is "N passed,
+// N failed"; an exception nobody caught ends the program with a non-zero status.
+#include "About.h"
+#include "MainForm.h"
+#include "SaveTo.h"
+#include "Text.h"
+
+#include <commctrl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace win32;
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void Check(bool Ok, const std::string& What, const std::string& Detail = {})
+{
+    if (Ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAIL: %s%s%s\n", What.c_str(), Detail.empty() ? "" : ": ", Detail.c_str());
+}
+
+void CheckEqual(const std::wstring& Actual, const std::wstring& Expected, const std::string& What)
+{
+    Check(Actual == Expected, What, "\"" + Narrow(Actual) + "\" != \"" + Narrow(Expected) + "\"");
+}
+
+// A window that the code under test opens modally is answered from a timer, which the modal
+// loop runs: Action gets the first visible window of this thread that Match accepts. One that
+// never comes ends the run, instead of leaving it waiting.
+struct Answer
+{
+    std::function<bool(HWND)> Match;
+    std::function<void(HWND)> Action;
+    int Ticks = 0;
+};
+Answer pending;
+
+void CALLBACK AnswerTick(HWND, UINT, UINT_PTR Timer, DWORD)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM Found) -> BOOL {
+            if (IsWindowVisible(Window) && pending.Match(Window)) {
+                *reinterpret_cast<HWND*>(Found) = Window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found) {
+        KillTimer(nullptr, Timer);
+        auto action = std::move(pending.Action);
+        action(found);
+    } else if (++pending.Ticks > 400) {
+        std::printf(
+            "FAIL: the expected window did not open\n%d passed, %d failed\n", passed, failed + 1);
+        std::fflush(stdout);
+        ExitProcess(1);
+    }
+}
+
+// A message box nobody expects (an error escaping a handler) fails the run's current check
+// and is answered, so the run goes on instead of waiting for a click.
+void CALLBACK Unexpected(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (pending.Action)
+        return;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM) -> BOOL {
+            wchar_t name[16] {};
+            GetClassNameW(Window, name, 16);
+            if (IsWindowVisible(Window) && std::wstring_view(name) == L"#32770") {
+                Check(false, "an unexpected message box",
+                    Narrow(WindowText(GetDlgItem(Window, 0xFFFF))));
+                PostMessageW(Window, WM_COMMAND, IDOK, 0);
+            }
+            return TRUE;
+        },
+        0);
+}
+
+void WhenOpen(std::function<bool(HWND)> Match, std::function<void(HWND)> Action)
+{
+    pending = { std::move(Match), std::move(Action), 0 };
+    SetTimer(nullptr, 0, 25, AnswerTick);
+}
+
+std::function<bool(HWND)> Titled(std::wstring Title)
+{
+    return [Title](HWND Window) { return WindowText(Window) == Title; };
+}
+
+void Click(HWND Button)
+{
+    SendMessageW(Button, BM_CLICK, 0, 0);
+    PumpMessages();
+}
+
+// One key in Target as the keyboard gives it: down and up through the loop, which makes its
+// character.
+void Key(HWND Target, WPARAM Code)
+{
+    PostMessageW(Target, WM_KEYDOWN, Code, 1);
+    PumpMessages();
+    PostMessageW(Target, WM_KEYUP, Code, 0xC0000001);
+    PumpMessages();
+}
+
+void Type(HWND Target, std::wstring_view Text)
+{
+    for (const wchar_t c : Text)
+        Key(Target, c == L'-' ? VK_OEM_MINUS : static_cast<WPARAM>(std::towupper(c)));
+}
+
+// The main window on 7 March 2001, today, in the new style.
+struct Form
+{
+    TMainForm Main;
+    explicit Form(MainFormStart Start = { 2001, 3, 7, false, calendar::TDate { 2001, 3, 7 } })
+        : Main(Start)
+    {
+        ShowWindow(Main.Handle(), SW_SHOW);
+        SetForegroundWindow(Main.Handle());
+        PumpMessages();
+    }
+    HWND Item(int Id) const { return GetDlgItem(Main.Handle(), Id); }
+    std::wstring CellText(int Position) const { return WindowText(Item(IdCell0 + Position)); }
+
+    void PickMonth(int Month)
+    {
+        SendMessageW(Item(IdComboMonth), CB_SETCURSEL, static_cast<WPARAM>(Month - 1), 0);
+        SendMessageW(Main.Handle(), WM_COMMAND, MAKEWPARAM(IdComboMonth, CBN_SELCHANGE),
+            reinterpret_cast<LPARAM>(Item(IdComboMonth)));
+    }
+    void EnterYear(std::wstring_view Year)
+    {
+        SetFocus(Item(IdEdYear));
+        SendMessageW(Item(IdEdYear), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        Type(Item(IdEdYear), Year);
+        Key(Item(IdEdYear), VK_RETURN);
+    }
+    // A click on the spinner's upper or lower half.
+    void Spin(bool Up)
+    {
+        const HWND spinner = Item(IdUdYear);
+        RECT area;
+        GetClientRect(spinner, &area);
+        const LPARAM at = MAKELPARAM(area.right / 2, Up ? area.bottom / 4 : area.bottom * 3 / 4);
+        PostMessageW(spinner, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(spinner, WM_LBUTTONUP, 0, at);
+        PumpMessages();
+    }
+    std::int32_t YearInBox() const
+    {
+        std::wstring digits;
+        for (const wchar_t c : WindowText(Item(IdEdYear)))
+            if (c == L'-' || (c >= L'0' && c <= L'9'))
+                digits += c;
+        return digits.empty() ? 0 : std::stoi(digits);
+    }
+};
+
+void TestGrid()
+{
+    struct Row
+    {
+        const char* Name;
+        bool OldStyle;
+        const wchar_t* Year;
+        int Month;
+        int FirstWeekDay; // 0 = Monday
+        int Days;
+        const wchar_t* YearDays;
+    };
+    const Row rows[] = {
+        { "January 2001, new style", false, L"2001", 1, 0, 31, L"365" },
+        { "February 2000, new style", false, L"2000", 2, 1, 29, L"366" },
+        { "February 1900, new style", false, L"1900", 2, 3, 28, L"365" },
+        { "February 1900, old style", true, L"1900", 2, 1, 29, L"366" },
+        { "October 1582, new style", false, L"1582", 10, 4, 31, L"365" },
+        { "October 1582, old style", true, L"1582", 10, 0, 31, L"365" },
+        { "January 2000, new style, Saturday start", false, L"2000", 1, 5, 31, L"366" },
+        { "October 2000, new style, Sunday start", false, L"2000", 10, 6, 31, L"366" },
+    };
+    Form form;
+    for (const Row& row : rows) {
+        Click(form.Item(row.OldStyle ? IdStyleOld : IdStyleNew));
+        form.PickMonth(row.Month);
+        form.EnterYear(row.Year);
+        std::wstring cells, expected;
+        for (int p = 0; p < core::GridCells; ++p) {
+            const int day = p - row.FirstWeekDay + 1;
+            expected += (day >= 1 && day <= row.Days ? std::to_wstring(day) : L"") + L"|";
+            cells += form.CellText(p) + L"|";
+        }
+        CheckEqual(cells, expected, std::string(row.Name) + ": the day cells");
+        CheckEqual(WindowText(form.Item(IdYearDaysCnt)), row.YearDays,
+            std::string(row.Name) + ": the year's length");
+        CheckEqual(WindowText(form.Item(IdGBoxDays)),
+            L" " + Widen(core::MonthNames[static_cast<std::size_t>(row.Month - 1)]) + L" ",
+            std::string(row.Name) + ": the grid's title");
+    }
+}
+
+void TestYearBox()
+{
+    Form form;
+    const HWND box = form.Item(IdEdYear);
+    form.EnterYear(L"1917");
+    Check(form.Main.View().Year == 1917 && form.YearInBox() == 1917, "1917 typed and Enter");
+    form.EnterYear(L"0");
+    Check(form.Main.View().Year == 1 && form.YearInBox() == 1, "a typed 0 applies as year 1");
+    form.Spin(false);
+    Check(form.Main.View().Year == -1 && form.YearInBox() == -1, "down from 1 steps over 0");
+    form.Spin(true);
+    Check(form.Main.View().Year == 1, "up from -1 steps over 0");
+    Key(box, VK_DOWN);
+    Check(form.Main.View().Year == -1, "Down in the year box steps the year");
+    form.EnterYear(L"-44");
+    Check(form.Main.View().Year == -44, "a minus first is a year before 1");
+    form.EnterYear(L"32767");
+    form.Spin(true);
+    Check(form.Main.View().Year == 32767 && form.YearInBox() == 32767, "no step past 32767");
+    form.EnterYear(L"-32768");
+    form.Spin(false);
+    Check(form.Main.View().Year == -32768, "no step before -32768");
+
+    form.EnterYear(L"2001");
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+    SendMessageW(box, EM_SETSEL, end, end);
+    Type(box, L"x-");
+    Check(form.YearInBox() == 2001, "a letter, and a minus after digits, are refused",
+        Narrow(WindowText(box)));
+    Type(box, L"5");
+    Check(form.YearInBox() == 20015 && form.Main.View().Year == 2001,
+        "after a refused key the box takes digits again, unapplied until Enter");
+    SetFocus(form.Item(IdDateNumber));
+    PumpMessages();
+    Check(form.YearInBox() == 2001, "leaving the box shows the grid's year again");
+}
+
+void TestColours()
+{
+    Form form; // March 2001: the 4th is a Sunday, the 5th a Monday
+    const HDC dc = CreateCompatibleDC(nullptr);
+    auto colour = [&](HWND Control) {
+        SendMessageW(form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+            reinterpret_cast<LPARAM>(Control));
+        return GetTextColor(dc);
+    };
+    Check(colour(form.Item(IdCell0 + 6)) == 0x0000FF, "a Sunday cell is red");
+    Check(colour(form.Item(IdCell0 + 41)) == 0x0000FF, "an empty Sunday cell is red");
+    Check(colour(form.Item(IdCell0 + 7)) == GetSysColor(COLOR_WINDOWTEXT),
+        "a Monday has the window-text colour");
+    Check(colour(form.Item(IdWeekDay0 + 6)) == 0x0000FF, "the label Вс is red");
+    DeleteDC(dc);
+
+    const std::pair<core::DayMark, COLORREF> marks[] = { { core::DayMark::Red, 0x0000FF },
+        { core::DayMark::Blue, 0xFF0000 }, { core::DayMark::Lime, 0x00FF00 },
+        { core::DayMark::Aqua, 0xFFFF00 }, { core::DayMark::Fuchsia, 0xFF00FF } };
+    // A marks file in the user's folder, read at the next redraw.
+    const std::wstring folder = _wgetenv(L"APPDATA") + std::wstring(L"\\Dalvorin");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\reddates.ini";
+    std::ofstream(std::filesystem::path(file), std::ios::binary)
+        << "[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\r\nBlueDates=5,4\r\n"; // [Март]
+    form.PickMonth(3);
+    const HDC marked = CreateCompatibleDC(nullptr);
+    auto markColour = [&](int Position) {
+        SendMessageW(form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(marked),
+            reinterpret_cast<LPARAM>(form.Item(IdCell0 + Position)));
+        return GetTextColor(marked);
+    };
+    Check(markColour(7) == 0xFF0000 && markColour(6) == 0xFF0000,
+        "the days the user's marks file lists are blue, a Sunday too");
+    Check(markColour(8) == GetSysColor(COLOR_WINDOWTEXT), "an unlisted day is not");
+    DeleteDC(marked);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+
+    for (const auto& [mark, expected] : marks)
+        Check(TMainForm::CellColour({ 4, mark, true, false }) == expected,
+            "a marked Sunday takes the mark's colour " + std::to_string(static_cast<int>(mark)));
+}
+
+std::wstring MessageText(HWND Box)
+{
+    return WindowText(GetDlgItem(Box, 0xFFFF));
+}
+
+void TestDateNumber()
+{
+    Form form;
+    Check(GetFocus() == form.Item(IdCell0 + 9), "the window opens with today's cell focused");
+    SetFocus(form.Item(IdCell0 + 25)); // the 23rd
+    std::wstring text;
+    WhenOpen(Titled(AppTitle), [&](HWND Box) {
+        text = MessageText(Box);
+        SendMessageW(Box, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(form.Item(IdDateNumber), BM_CLICK, 0, 0);
+    // 2 + 0 + 0 + 1 + 3 + 2 + 3 = 11, then 1 + 1.
+    Check(text.find(L"Дата: 23.3.2001") == 0 && text.ends_with(L"Число дня: 2"),
+        "the date number of 23 March 2001", Narrow(text));
+}
+
+std::string Cp1251(const std::vector<std::wstring>& Lines)
+{
+    std::string bytes;
+    for (const std::wstring& line : Lines) {
+        std::string encoded(line.size(), '\0');
+        WideCharToMultiByte(1251, 0, line.data(), static_cast<int>(line.size()), encoded.data(),
+            static_cast<int>(encoded.size()), nullptr, nullptr);
+        bytes += encoded + "\r\n";
+    }
+    return bytes;
+}
+
+std::string FileBytes(const std::wstring& Name)
+{
+    std::ifstream file(std::filesystem::path(Name), std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), {} };
+}
+
+std::wstring TempFolder()
+{
+    wchar_t folder[MAX_PATH + 1] {};
+    GetTempPathW(MAX_PATH, folder);
+    return folder;
+}
+
+void TestExport()
+{
+    const std::string vertical
+        = Cp1251({ L"       Год 2001", L"", L"         Январь ", L"", L"  Пн  1  8 15 22 29",
+            L"  Вт  2  9 16 23 30", L"  Ср  3 10 17 24 31", L"  Чт  4 11 18 25  ",
+            L"  Пт  5 12 19 26  ", L"  Сб  6 13 20 27  ", L"  Вс  7 14 21 28  " });
+    const std::string horizontal
+        = Cp1251({ L"       Год 2001", L"", L"          Январь ", L"", L"  Пн Вт Ср Чт Пт Сб Вс",
+            L"", L"   1  2  3  4  5  6  7", L"   8  9 10 11 12 13 14", L"  15 16 17 18 19 20 21",
+            L"  22 23 24 25 26 27 28", L"  29 30 31        ", L"               " });
+    Form form({ 2001, 1, 1, false, std::nullopt });
+    const std::wstring folder = TempFolder();
+    for (const bool across : { false, true }) {
+        const std::wstring name = folder + (across ? L"across" : L"down");
+        DeleteFileW((name + L".cal").c_str());
+        // The export dialog, then the system's save dialog, named without an extension.
+        WhenOpen(Titled(L"Записать в файл"), [&](HWND Dialog) {
+            if (across)
+                Click(GetDlgItem(Dialog, IdHorizontal));
+            WhenOpen([Dialog](HWND Window) { return GetWindow(Window, GW_OWNER) == Dialog; },
+                [&](HWND Save) {
+                    HWND edit = GetDlgItem(Save, 0x47C); // the file name
+                    if (!edit)
+                        edit = GetDlgItem(Save, 0x480);
+                    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+                    PostMessageW(Save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(Save, IDOK)));
+                });
+            PostMessageW(GetDlgItem(Dialog, IdSave), BM_CLICK, 0, 0);
+        });
+        SendMessageW(form.Item(IdSaveTo), BM_CLICK, 0, 0);
+        PumpMessages();
+        const std::string bytes = FileBytes(name + L".cal");
+        Check(bytes == (across ? horizontal : vertical),
+            across ? "the horizontal file of January 2001" : "the vertical file of January 2001",
+            bytes);
+        Check(IsWindowEnabled(form.Main.Handle()), "the main window takes input again");
+        DeleteFileW((name + L".cal").c_str());
+    }
+
+    // Cancel closes the dialog and writes nothing.
+    WhenOpen(Titled(L"Записать в файл"), [](HWND Dialog) { Click(GetDlgItem(Dialog, IdCancel)); });
+    SendMessageW(form.Item(IdSaveTo), BM_CLICK, 0, 0);
+    Check(!FindWindowW(nullptr, L"Записать в файл")
+            || !IsWindowVisible(FindWindowW(nullptr, L"Записать в файл")),
+        "Отмена closes the export dialog");
+}
+
+void TestSaveFailures()
+{
+    const std::wstring folder = TempFolder();
+    auto failure = [](const std::wstring& Name) -> std::string {
+        try {
+            SaveCalendar(Name, "new");
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return {};
+    };
+    const std::wstring missing = folder + L"no such folder\\Calendar1.cal";
+    Check(failure(missing) == "Cannot create file " + Narrow(missing),
+        "a missing folder: Cannot create file", failure(missing));
+
+    // A file another program holds open without sharing it.
+    const std::wstring locked = folder + L"locked.cal";
+    SaveCalendar(locked, "old");
+    const HANDLE holder = CreateFileW(
+        locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(failure(locked) == "Cannot create file " + Narrow(locked),
+        "a target held open: Cannot create file");
+    CloseHandle(holder);
+    Check(FileBytes(locked) == "old", "a target held open keeps its content");
+    SaveCalendar(locked, "new");
+    Check(FileBytes(locked) == "new", "a file is replaced without a question");
+    DeleteFileW(locked.c_str());
+
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"cal*.tmp").c_str(), &found);
+    Check(search == INVALID_HANDLE_VALUE, "no temporary file is left behind");
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
+void TestAbout()
+{
+    Form form;
+    bool opened = false;
+    WhenOpen(Titled(L"Автор"), [&](HWND About) {
+        opened = WindowText(GetDlgItem(About, IdMail)) == Widen(DALVORIN_CONTACT_EMAIL)
+            && !IsWindowEnabled(form.Main.Handle());
+        Key(GetDlgItem(About, IdClose), VK_ESCAPE);
+        Check(IsWindowVisible(About), "Escape does not close the about box");
+        Click(GetDlgItem(About, IdClose));
+    });
+    SendMessageW(form.Item(IdAbout), BM_CLICK, 0, 0);
+    PumpMessages();
+    Check(opened, "the about box opens over a disabled main window with the address");
+    Check(IsWindowEnabled(form.Main.Handle()), "the about box closes");
+}
+
+void TestPageKeys()
+{
+    Form form({ 2001, 12, 7, false, std::nullopt });
+    const HWND cell = form.Item(IdCell0 + 10);
+    SetFocus(cell);
+    Key(cell, VK_NEXT);
+    Check(form.Main.View().Year == 2002 && form.Main.View().Month == 1,
+        "Page Down after December shows January of the next year");
+    Key(cell, VK_PRIOR);
+    Key(cell, VK_PRIOR);
+    Check(form.Main.View().Year == 2001 && form.Main.View().Month == 11, "Page Up steps back");
+    Check(WindowText(form.Item(IdComboMonth)) == L"Ноябрь" && form.YearInBox() == 2001,
+        "the month list and the year box follow");
+}
+
+void TestToolTip()
+{
+    Form form;
+    const HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+    HWND ours = nullptr;
+    for (HWND w = tip; w; w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
+        if (GetWindow(w, GW_OWNER) == form.Main.Handle())
+            ours = w;
+    NMTTDISPINFOW info {};
+    info.hdr.hwndFrom = ours;
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(form.Item(IdCell0 + 9)); // 7 March 2001
+    info.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(form.Main.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    const std::wstring text = info.lpszText ? info.lpszText : L"";
+    Check(ours && text.find(L"7 марта 2001 г.") != std::wstring::npos,
+        "a day cell's tooltip names its date", Narrow(text));
+}
+
+LONG WINAPI Unhandled(EXCEPTION_POINTERS* Exception)
+{
+    std::printf("FAIL: unhandled exception 0x%08lx\n%d passed, %d failed\n",
+        Exception->ExceptionRecord->ExceptionCode, passed, failed + 1);
+    std::fflush(stdout);
+    ExitProcess(3);
+}
+
+} // namespace
+
+int main()
+{
+    SetUnhandledExceptionFilter(Unhandled);
+    std::set_terminate([] {
+        std::printf("FAIL: terminate\n%d passed, %d failed\n", passed, failed + 1);
+        std::fflush(stdout);
+        std::_Exit(3);
+    });
+    INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
+    InitCommonControlsEx(&controls);
+    SetTimer(nullptr, 0, 500, Unexpected);
+
+    TestGrid();
+    TestYearBox();
+    TestColours();
+    TestDateNumber();
+    TestExport();
+    TestSaveFailures();
+    TestAbout();
+    TestPageKeys();
+    TestToolTip();
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,11 @@ struct FixtureRow
     int day;
     DayMark mark;
 };
+
+void PrintTo(const FixtureRow& row, std::ostream* out)
+{
+    *out << row.file;
+}
 
 class Fixture : public testing::TestWithParam<FixtureRow>
 {
@@ -148,6 +154,11 @@ struct StatusRow
     std::string_view key; // ListTooLong only
     std::string expected; // Changed only
 };
+
+void PrintTo(const StatusRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Statuses : public testing::TestWithParam<StatusRow>
 {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,11 @@ std::vector<int> daysFor(const std::string& file, std::string_view section)
     return days;
 }
 
+void PrintTo(const MarksFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
 class Property : public testing::TestWithParam<MarksFile>
 {
 };
@@ -169,6 +175,11 @@ struct ForgedRow
     std::string bytes;
     std::string_view named;
 };
+
+void PrintTo(const ForgedRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PropertyCatches : public testing::TestWithParam<ForgedRow>
 {

@@ -1,45 +1,25 @@
-// Marking a day in the bytes of a marks file. The window colours a day of a month when one of
-// the five colour keys of the month's section lists it; the last of the five that lists it
-// wins. Marking a day in one colour lists it in that key and in none of the other four, and
-// removing the mark lists it in none, so that the window then shows exactly what was chosen.
-//
-// A marks file is the user's own, often written by hand, so the change is made on its bytes:
-// only the lines of the keys that change are rewritten (or one key, or one section with its
-// key, is added), in the file's encoding and line ends, and every other byte stays as it was.
-// Which line is changed is decided by the reader's own rules (platform/ProfileString.h), and
-// the result is read back with the reader before it is handed out.
+// Marking a day in the bytes of a marks file, for the Qt program: a QByteArray and QString face
+// of the core's edit (core/MarksEdit.h, which states the rules). util/MarksFile reads the file
+// and writes the bytes this hands back.
 #pragma once
 
-#include "core/Marks.h"
+#include "core/DayMark.h"
+#include "core/MarksEdit.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <array>
 
 using TDayMark = core::DayMark;
 
-// The colour keys, in the order the window applies them, indexed by TDayMark.
-extern const std::array<QString, 5> MarkKeys;
-
 struct TMarksEdit
 {
-    enum class Status {
-        Changed, // bytes holds the new file
-        Unchanged, // the file already says what was asked; nothing to write
-        ListTooLong, // a list would grow past what the reader reads of a value
-        FileTooBig, // the file would grow past what the reader reads of a file
-        // The change cannot be made on the bytes without touching others, or would not read
-        // back as asked (text the file's encoding cannot hold, broken byte sequences where the
-        // line must change). No file the reader reads well comes to this.
-        NotEditable,
-    };
+    using Status = core::MarksEdit::Status;
     Status status = Status::Unchanged;
-    QByteArray bytes;
+    QByteArray bytes; // Changed: the new file
     QString key; // ListTooLong: the key whose list is too long
 };
 
 // The marks file File with Day (1..31) of Section marked as Mark, or unmarked for
-// TDayMark::None. A day is named by an item of a list that is exactly its decimal number, as
-// the window reads it; every other item stays, in its order.
+// TDayMark::None (core::MarkDay).
 TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMark Mark);

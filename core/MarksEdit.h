@@ -1,0 +1,43 @@
+// Marking a day in the bytes of a marks file. The window colours a day of a month when one of
+// the five colour keys of the month's section lists it; the last of the five that lists it
+// wins. Marking a day in one colour lists it in that key and in none of the other four, and
+// removing the mark lists it in none, so that the window then shows exactly what was chosen.
+//
+// A marks file is the user's own, often written by hand, so the change is made on its bytes:
+// only the lines of the keys that change are rewritten (or one key, or one section with its
+// key, is added), in the file's encoding and line ends, and every other byte stays as it was.
+// Which line is changed is decided by the reader's own rules (Profile.h), and the result is
+// read back with the reader before it is handed out. Bytes in, bytes out: the front-end reads
+// and writes the file.
+#pragma once
+
+#include "DayMark.h"
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+struct MarksEdit
+{
+    enum class Status {
+        Changed, // bytes holds the new file
+        Unchanged, // the file already says what was asked; nothing to write
+        ListTooLong, // a list would grow past what the reader reads of a value
+        FileTooBig, // the file would grow past what the reader reads of a file
+        // The change cannot be made on the bytes without touching others, or would not read
+        // back as asked (text the file's encoding cannot hold, broken byte sequences where the
+        // line must change). No file the reader reads well comes to this.
+        NotEditable,
+    };
+    Status status = Status::Unchanged;
+    std::string bytes;
+    std::string_view key; // ListTooLong: the key whose list is too long, one of MarkKeys
+};
+
+// The marks file `file` with `day` (1..31) of `section` (UTF-8) marked as `mark`, or unmarked
+// for DayMark::None. A day is named by an item of a list that is exactly its decimal number, as
+// the window reads it; every other item stays, in its order.
+MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark);
+
+} // namespace core

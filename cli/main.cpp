@@ -24,7 +24,7 @@ constexpr std::array kExtras {
         "Записывает месяц в ФАЙЛ, как его записывает окно (Windows-1251, CR LF)." },
 };
 
-constexpr core::CommandLineSpec kSpec { "dalvorin-cal", DALVORIN_VERSION,
+constexpr core::CommandLineSyntax kSyntax { "dalvorin-cal", DALVORIN_VERSION,
     "Показывает МЕСЯЦ года ГОД в терминале, или текущий месяц.", kExtras };
 
 // The marks of the month, as the window reads them from the same file.
@@ -68,7 +68,7 @@ int fail(const std::string& text)
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
-    const core::CommandLine line = core::ParseCommandLine(words, kSpec);
+    const core::CommandLine line = core::ParseCommandLine(words, kSyntax);
     switch (line.What) {
     case core::CommandLine::Action::Help:
     case core::CommandLine::Action::Version:

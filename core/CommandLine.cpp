@@ -93,7 +93,7 @@ std::int32_t YearOfWord(std::string_view Word)
     return number >= -32768 && number <= 32767 ? number : 0;
 }
 
-std::string CommandLineHelp(const CommandLineSpec& Spec)
+std::string CommandLineHelp(const CommandLineSyntax& Syntax)
 {
     struct Row
     {
@@ -107,16 +107,16 @@ std::string CommandLineHelp(const CommandLineSpec& Spec)
             "Показывает календарь по старому стилю (юлианский) вместо нового "
             "(григорианского)." },
     };
-    for (const ExtraOption& extra : Spec.Extras) {
+    for (const ExtraOption& extra : Syntax.Extras) {
         std::string left = "--" + std::string(extra.Name);
         if (!extra.ValueName.empty())
             (left += ' ') += extra.ValueName;
         rows.push_back({ std::move(left), extra.Help });
     }
     std::string text
-        = "Использование: " + std::string(Spec.Program) + " [параметры] [МЕСЯЦ [ГОД]]\n";
-    if (!Spec.Description.empty())
-        (text += std::string(Spec.Description)) += '\n';
+        = "Использование: " + std::string(Syntax.Program) + " [параметры] [МЕСЯЦ [ГОД]]\n";
+    if (!Syntax.Description.empty())
+        (text += std::string(Syntax.Description)) += '\n';
     text += "\nПараметры:\n";
     // Columns counted in bytes: every option's name is ASCII.
     std::size_t width = 0;
@@ -132,7 +132,7 @@ std::string CommandLineHelp(const CommandLineSpec& Spec)
 }
 
 CommandLine ParseCommandLine(
-    std::span<const std::string_view> Arguments, const CommandLineSpec& Spec)
+    std::span<const std::string_view> Arguments, const CommandLineSyntax& Syntax)
 {
     CommandLine line;
     std::vector<std::string_view> words;
@@ -159,9 +159,9 @@ CommandLine ParseCommandLine(
             const std::size_t equals = argument.find('=');
             const std::string_view name
                 = argument.substr(0, equals).substr(argument.starts_with("--") ? 2 : 1);
-            const auto extra = std::find_if(Spec.Extras.begin(), Spec.Extras.end(),
+            const auto extra = std::find_if(Syntax.Extras.begin(), Syntax.Extras.end(),
                 [&](const ExtraOption& o) { return argument.starts_with("--") && o.Name == name; });
-            if (extra == Spec.Extras.end())
+            if (extra == Syntax.Extras.end())
                 return failure("Неизвестный параметр " + quoted(argument) + ".", true);
             if (extra->ValueName.empty()) {
                 if (equals != std::string_view::npos)
@@ -180,12 +180,12 @@ CommandLine ParseCommandLine(
     }
     if (help) {
         line.What = CommandLine::Action::Help;
-        line.Text = CommandLineHelp(Spec);
+        line.Text = CommandLineHelp(Syntax);
         return line;
     }
     if (version) {
         line.What = CommandLine::Action::Version;
-        line.Text = std::string(Spec.Program) + ' ' + std::string(Spec.Version) + '\n';
+        line.Text = std::string(Syntax.Program) + ' ' + std::string(Syntax.Version) + '\n';
         return line;
     }
     if (!words.empty()) {

@@ -21,7 +21,7 @@ struct ExtraOption
 };
 
 // Who is asking: the program's name for the usage line and the version, and its options.
-struct CommandLineSpec
+struct CommandLineSyntax
 {
     std::string_view Program; // "dalvorin-cal"
     std::string_view Version; // "0.1.0"
@@ -59,9 +59,9 @@ std::int32_t YearOfWord(std::string_view Word);
 
 // Arguments are the words after the program's name, UTF-8.
 CommandLine ParseCommandLine(
-    std::span<const std::string_view> Arguments, const CommandLineSpec& Spec);
+    std::span<const std::string_view> Arguments, const CommandLineSyntax& Syntax);
 
-// The help text of Spec.
-std::string CommandLineHelp(const CommandLineSpec& Spec);
+// The help text of Syntax.
+std::string CommandLineHelp(const CommandLineSyntax& Syntax);
 
 } // namespace core

@@ -14,11 +14,12 @@ constexpr std::array kExtras {
     core::ExtraOption { "horizontal", "", "Горизонтальная раскладка." },
     core::ExtraOption { "export", "ФАЙЛ", "Записывает месяц в файл." },
 };
-const core::CommandLineSpec kSpec { "dalvorin-cal", "1.2.3", "Календарь в терминале.", kExtras };
+const core::CommandLineSyntax kSyntax { "dalvorin-cal", "1.2.3", "Календарь в терминале.",
+    kExtras };
 
 core::CommandLine parse(std::vector<std::string_view> words)
 {
-    return core::ParseCommandLine(words, kSpec);
+    return core::ParseCommandLine(words, kSyntax);
 }
 
 struct GoodRow

@@ -149,7 +149,6 @@ private:
     QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
     QString userMarksFile_; // the user's own, where new marks go unless beside the program has one
     core::MonthView view_; // what the grid shows, laid out by the core at each redraw
-    QWidget* todayFrame_ = nullptr; // drawn over today's cell when the grid shows today
     QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null
     bool followsSystemDate_ = false; // Today is the system's date, and moves on with it
 };

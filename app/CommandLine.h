@@ -23,7 +23,9 @@ struct TCommandLine
     int MonthIndex = -1; // 0 = January .. 11 = December; -1: this month
     int Year = 0; // -32768..-1, 1..32767; 0: this year
     bool OldStyle = false; // the Julian reckoning ("Старый")
-    QString Text; // the help, the version, or what is wrong, naming the bad argument
+    // The help, the version, or what is wrong, naming the bad argument, with where to find help:
+    // printed as it stands.
+    QString Text;
 };
 
 // The exit status of a command line that fails.
@@ -33,9 +35,6 @@ inline constexpr int kCommandLineFailure = 2;
 // number ("-44") is a year, not an option, and so is every word after "--". Qt's own options
 // (-style fusion, -reverse, ...) are passed over, left for the application object.
 TCommandLine ParseCommandLine(const QStringList& Arguments);
-
-// The usage line printed after what is wrong with a command line.
-QString CommandLineUsage();
 
 // The main window that Line (with Action Open) asks for: its month and year, else those of
 // Today, with Today's day selected (the month's last day when the month is shorter), in its

@@ -14,12 +14,12 @@ namespace {
 // Prints what a command line that opens no window has to say; gives the exit status.
 int answer(const TCommandLine& line)
 {
+    const QByteArray text = line.Text.toUtf8();
     if (line.Action != TCommandLine::TAction::Fail) {
-        std::fputs(qPrintable(line.Text), stdout);
-        return 0;
+        std::fputs(text.constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    std::fprintf(
-        stderr, "dalvorin: %s\n%s\n", qPrintable(line.Text), qPrintable(CommandLineUsage()));
+    std::fputs(text.constData(), stderr);
     return kCommandLineFailure;
 }
 

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         std::fputs(line.Text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case core::CommandLine::Action::Fail:
-        return fail(line.Text + "Справка: dalvorin-cal --help\n");
+        return fail(core::CommandLineFailureReport(kSyntax, line));
     case core::CommandLine::Action::Open:
         break;
     }

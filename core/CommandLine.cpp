@@ -93,6 +93,26 @@ std::int32_t YearOfWord(std::string_view Word)
     return number >= -32768 && number <= 32767 ? number : 0;
 }
 
+CommandLineSyntax WindowProgramSyntax(std::string_view Version, std::string_view Notes)
+{
+    return { "dalvorin", Version,
+        "Далворин, настольный календарь: открывается на месяце МЕСЯЦ года ГОД или на текущем "
+        "месяце.",
+        {}, Notes };
+}
+
+std::string CommandLineUsage(const CommandLineSyntax& Syntax)
+{
+    return "Использование: " + std::string(Syntax.Program)
+        + (Syntax.Extras.empty() ? " [--old-style]" : " [параметры]") + " [МЕСЯЦ [ГОД]]";
+}
+
+std::string CommandLineFailureReport(const CommandLineSyntax& Syntax, const CommandLine& Line)
+{
+    return std::string(Syntax.Program) + ": " + Line.Text
+        + "Справка: " + std::string(Syntax.Program) + " --help\n";
+}
+
 std::string CommandLineHelp(const CommandLineSyntax& Syntax)
 {
     struct Row
@@ -113,8 +133,7 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax)
             (left += ' ') += extra.ValueName;
         rows.push_back({ std::move(left), extra.Help });
     }
-    std::string text
-        = "Использование: " + std::string(Syntax.Program) + " [параметры] [МЕСЯЦ [ГОД]]\n";
+    std::string text = CommandLineUsage(Syntax) + '\n';
     if (!Syntax.Description.empty())
         (text += std::string(Syntax.Description)) += '\n';
     text += "\nПараметры:\n";
@@ -128,6 +147,8 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax)
     text += "\nАргументы:\n"
             "  МЕСЯЦ  Месяц: от 1 до 12 или его название, от Январь до Декабрь, в любом регистре.\n"
             "  ГОД    Год: от -32768 до 32767, года 0 нет (-1 — год перед 1-м).\n";
+    if (!Syntax.Notes.empty())
+        ((text += '\n') += Syntax.Notes) += '\n';
     return text;
 }
 
@@ -155,6 +176,9 @@ CommandLine ParseCommandLine(
             version = true;
         } else if (argument == "--old-style") {
             line.OldStyle = true;
+        } else if (const std::string_view own = argument.substr(0, argument.find('='));
+                   own == "--help" || own == "--version" || own == "--old-style") {
+            return failure("Параметр " + quoted(own) + " не принимает значения.");
         } else {
             const std::size_t equals = argument.find('=');
             const std::string_view name

@@ -27,7 +27,11 @@ struct CommandLineSyntax
     std::string_view Version; // "0.1.0"
     std::string_view Description; // one line under the usage
     std::span<const ExtraOption> Extras;
+    std::string_view Notes = {}; // a paragraph at the end of the help, when not empty
 };
+
+// The window program's syntax, the same on every platform: dalvorin [--old-style] [MONTH [YEAR]].
+CommandLineSyntax WindowProgramSyntax(std::string_view Version, std::string_view Notes = {});
 
 struct CommandLine
 {
@@ -63,5 +67,13 @@ CommandLine ParseCommandLine(
 
 // The help text of Syntax.
 std::string CommandLineHelp(const CommandLineSyntax& Syntax);
+
+// The usage line: "Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]", or with "[параметры]"
+// for a program with options of its own.
+std::string CommandLineUsage(const CommandLineSyntax& Syntax);
+
+// What a terminal program prints to standard error for a Line that failed: the program's name
+// and what is wrong, then where to find help.
+std::string CommandLineFailureReport(const CommandLineSyntax& Syntax, const CommandLine& Line);
 
 } // namespace core

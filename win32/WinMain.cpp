@@ -22,10 +22,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         words.push_back(Narrow(arguments[i]));
     LocalFree(arguments);
     const std::vector<std::string_view> views(words.begin(), words.end());
-    const core::CommandLineSyntax syntax { "dalvorin", DALVORIN_VERSION,
-        "Далворин, настольный календарь: открывается на МЕСЯЦЕ ГОДА или на сегодняшнем месяце.",
-        {} };
-    const core::CommandLine line = core::ParseCommandLine(views, syntax);
+    const core::CommandLine line
+        = core::ParseCommandLine(views, core::WindowProgramSyntax(DALVORIN_VERSION));
     switch (line.What) {
     case core::CommandLine::Action::Help:
     case core::CommandLine::Action::Version:

@@ -233,7 +233,9 @@ TEST_F(Cal, BadArgumentsSayWhatIsWrongAndExitWith2)
         const Outcome result = run(std::string(row.Arguments));
         EXPECT_EQ(result.Status, 2);
         EXPECT_EQ(result.Out, "");
-        EXPECT_TRUE(result.Err.starts_with(row.Message)) << result.Err;
+        EXPECT_TRUE(result.Err.starts_with("dalvorin-cal: " + std::string(row.Message)))
+            << result.Err;
+        EXPECT_TRUE(result.Err.ends_with("\nСправка: dalvorin-cal --help\n")) << result.Err;
     }
     const Outcome help = run("--help");
     EXPECT_EQ(help.Status, 0);

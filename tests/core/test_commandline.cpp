@@ -3,6 +3,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,8 @@ TEST(CommandLine, BadArgumentsAreNamed)
             false },
         { "a switch with a value", { "--horizontal=yes" },
             "Параметр «--horizontal» не принимает значения.\n", false },
+        { "a value for a built-in switch", { "--old-style=yes" },
+            "Параметр «--old-style» не принимает значения.\n", false },
     };
     for (const BadRow& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -129,3 +132,18 @@ TEST(CommandLine, HelpAndVersion)
 }
 
 } // namespace
+
+TEST(CommandLine, WindowProgramSaysItsOwnUsage)
+{
+    const core::CommandLineSyntax syntax = core::WindowProgramSyntax("1.2.3", "Ещё абзац.");
+    const std::vector<std::string_view> words { "--help" };
+    const std::string help = core::ParseCommandLine(words, syntax).Text;
+    EXPECT_TRUE(help.starts_with("Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]\n")) << help;
+    EXPECT_TRUE(help.ends_with("\n\nЕщё абзац.\n")) << help;
+    EXPECT_EQ(help.find("--horizontal"), std::string::npos) << help;
+
+    const std::vector<std::string_view> bad { "13" };
+    const core::CommandLine failed = core::ParseCommandLine(bad, syntax);
+    EXPECT_EQ(core::CommandLineFailureReport(syntax, failed),
+        "dalvorin: " + failed.Text + "Справка: dalvorin --help\n");
+}

@@ -52,7 +52,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
         if (!wordsOnly && isOption(argument)) {
             const qsizetype qtOption = platform::QtOptionLength(Arguments, i);
             if (qtOption == platform::kMissingQtValue)
-                return failure("Параметру «" + platform::ToCore(argument) + "» нужно значение.\n");
+                return failure("у параметра «" + platform::ToCore(argument) + "» нет значения");
             if (qtOption > 0) {
                 i += qtOption - 1;
                 continue;

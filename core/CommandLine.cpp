@@ -52,7 +52,7 @@ CommandLine failure(std::string text, bool badOption = false)
 {
     CommandLine line;
     line.What = CommandLine::Action::Fail;
-    line.Text = std::move(text) + '\n';
+    line.Text = std::move(text);
     line.BadOption = badOption;
     return line;
 }
@@ -98,7 +98,7 @@ CommandLineSyntax WindowProgramSyntax(std::string_view Version, std::string_view
     return { "dalvorin", Version,
         "Далворин, настольный календарь: открывается на месяце МЕСЯЦ года ГОД или на текущем "
         "месяце.",
-        {}, Notes };
+        {}, Notes, "Dalvorin" };
 }
 
 std::string CommandLineUsage(const CommandLineSyntax& Syntax)
@@ -109,8 +109,7 @@ std::string CommandLineUsage(const CommandLineSyntax& Syntax)
 
 std::string CommandLineFailureReport(const CommandLineSyntax& Syntax, const CommandLine& Line)
 {
-    return std::string(Syntax.Program) + ": " + Line.Text
-        + "Справка: " + std::string(Syntax.Program) + " --help\n";
+    return std::string(Syntax.Program) + ": " + Line.Text + '\n' + CommandLineUsage(Syntax) + '\n';
 }
 
 std::string CommandLineHelp(const CommandLineSyntax& Syntax)
@@ -121,11 +120,11 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax)
         std::string_view Help;
     };
     std::vector<Row> rows {
-        { "-h, --help", "Показывает эту справку." },
-        { "-v, --version", "Показывает версию программы." },
+        { "-h, -?, --help", "Показать эту справку." },
+        { "-v, --version", "Показать версию." },
         { "--old-style",
-            "Показывает календарь по старому стилю (юлианский) вместо нового "
-            "(григорианского)." },
+            "Показать календарь по старому (юлианскому) стилю, а не по новому "
+            "(григорианскому)." },
     };
     for (const ExtraOption& extra : Syntax.Extras) {
         std::string left = "--" + std::string(extra.Name);
@@ -178,7 +177,7 @@ CommandLine ParseCommandLine(
             line.OldStyle = true;
         } else if (const std::string_view own = argument.substr(0, argument.find('='));
                    own == "--help" || own == "--version" || own == "--old-style") {
-            return failure("Параметр " + quoted(own) + " не принимает значения.");
+            return failure("параметр " + quoted(own) + " не принимает значения");
         } else {
             const std::size_t equals = argument.find('=');
             const std::string_view name
@@ -186,19 +185,19 @@ CommandLine ParseCommandLine(
             const auto extra = std::find_if(Syntax.Extras.begin(), Syntax.Extras.end(),
                 [&](const ExtraOption& o) { return argument.starts_with("--") && o.Name == name; });
             if (extra == Syntax.Extras.end())
-                return failure("Неизвестный параметр " + quoted(argument) + ".", true);
+                return failure("неизвестный параметр " + quoted(argument.substr(0, equals)), true);
             if (extra->ValueName.empty()) {
                 if (equals != std::string_view::npos)
-                    return failure("Параметр " + quoted(argument.substr(0, equals))
-                        + " не принимает значения.");
+                    return failure("параметр " + quoted(argument.substr(0, equals))
+                        + " не принимает значения");
                 line.Options[std::string(name)];
             } else if (equals != std::string_view::npos) {
                 line.Options[std::string(name)] = argument.substr(equals + 1);
             } else if (i + 1 < Arguments.size()) {
                 line.Options[std::string(name)] = Arguments[++i];
             } else {
-                return failure("Параметру " + quoted(argument)
-                    + " нужно значение: " + std::string(extra->ValueName) + ".");
+                return failure("у параметра " + quoted(argument) + " нет значения: нужен "
+                    + std::string(extra->ValueName));
             }
         }
     }
@@ -209,24 +208,25 @@ CommandLine ParseCommandLine(
     }
     if (version) {
         line.What = CommandLine::Action::Version;
-        line.Text = std::string(Syntax.Program) + ' ' + std::string(Syntax.Version) + '\n';
+        line.Text = std::string(Syntax.Title.empty() ? Syntax.Program : Syntax.Title) + ' '
+            + std::string(Syntax.Version) + '\n';
         return line;
     }
     if (!words.empty()) {
         line.Month = MonthOfWord(words[0]);
         if (line.Month == 0)
-            return failure("Неверный месяц " + quoted(words[0])
-                + ": укажите число от 1 до 12 или название месяца, от Январь до Декабрь.");
+            return failure("неверный месяц " + quoted(words[0])
+                + ": нужно число от 1 до 12 или название месяца, от Январь до Декабрь");
     }
     if (words.size() > 1) {
         line.Year = YearOfWord(words[1]);
         if (line.Year == 0)
-            return failure("Неверный год " + quoted(words[1])
-                + ": укажите число от -32768 до -1 или от 1 до 32767 (года 0 нет).");
+            return failure("неверный год " + quoted(words[1])
+                + ": нужно число от -32768 до -1 или от 1 до 32767 (года 0 нет)");
     }
     if (words.size() > 2)
         return failure(
-            "Лишний аргумент " + quoted(words[2]) + ": укажите не больше месяца и года.");
+            "лишний аргумент " + quoted(words[2]) + ": можно указать только месяц и год");
     return line;
 }
 

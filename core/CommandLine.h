@@ -28,6 +28,7 @@ struct CommandLineSyntax
     std::string_view Description; // one line under the usage
     std::span<const ExtraOption> Extras;
     std::string_view Notes = {}; // a paragraph at the end of the help, when not empty
+    std::string_view Title = {}; // the name the version is given with; Program when empty
 };
 
 // The window program's syntax, the same on every platform: dalvorin [--old-style] [MONTH [YEAR]].
@@ -47,7 +48,9 @@ struct CommandLine
     std::int32_t Year = 0; // -32768..-1, 1..32767; 0: this year
     bool OldStyle = false; // the Julian reckoning
     std::map<std::string, std::string, std::less<>> Options; // the extras given, by name
-    std::string Text; // the help, the version, or what is wrong, naming the bad word
+    // The help or the version, to print as they stand; or what is wrong, naming the bad word, in
+    // one line without a line end, starting in lower case (CommandLineFailureReport).
+    std::string Text;
     bool BadOption = false; // Fail: an option nobody here knows (a front-end may know it)
 };
 
@@ -72,8 +75,8 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax);
 // for a program with options of its own.
 std::string CommandLineUsage(const CommandLineSyntax& Syntax);
 
-// What a terminal program prints to standard error for a Line that failed: the program's name
-// and what is wrong, then where to find help.
+// What a program prints for a Line that failed: its name and what is wrong, then the usage
+// line.
 std::string CommandLineFailureReport(const CommandLineSyntax& Syntax, const CommandLine& Line);
 
 } // namespace core

@@ -72,32 +72,32 @@ void TestCommandLine::parse_data()
     answer("--help", { u"--help"_s }, Action::Help, u"--old-style"_s);
     answer("-h, with a bad month", { u"13"_s, u"-h"_s }, Action::Help, u"МЕСЯЦ"_s);
     answer("-?", { u"-?"_s }, Action::Help, u"Использование: dalvorin"_s);
-    answer("--version", { u"--version"_s }, Action::Version, u"dalvorin " DALVORIN_VERSION "\n"_s);
+    answer("--version", { u"--version"_s }, Action::Version, u"Dalvorin " DALVORIN_VERSION ""_s);
 
     const auto bad = [&answer](const char* name, const QStringList& arguments,
                          const QString& named) { answer(name, arguments, Action::Fail, named); };
     bad("month 0", { u"0"_s }, u"месяц «0»"_s);
-    bad("month 13", { u"13"_s, u"2001"_s }, u"Неверный месяц «13»"_s);
+    bad("month 13", { u"13"_s, u"2001"_s }, u"неверный месяц «13»"_s);
     bad("misspelt name", { u"Мартт"_s }, u"месяц «Мартт»"_s);
     bad("letters", { u"march"_s }, u"месяц «march»"_s);
     bad("negative month", { u"-3"_s }, u"месяц «-3»"_s);
     bad("lone minus", { u"-"_s }, u"месяц «-»"_s);
     bad("Unicode minus", { u"\u2212"_s }, u"месяц «\u2212»"_s);
-    bad("year 0", { u"3"_s, u"0"_s }, u"Неверный год «0»"_s);
+    bad("year 0", { u"3"_s, u"0"_s }, u"неверный год «0»"_s);
     bad("year -0", { u"3"_s, u"-0"_s }, u"год «-0»"_s);
     bad("year 32768", { u"3"_s, u"32768"_s }, u"год «32768»"_s);
     bad("year -32769", { u"3"_s, u"-32769"_s }, u"год «-32769»"_s);
     bad("year with the Unicode minus", { u"3"_s, u"\u221244"_s }, u"год «\u221244»"_s);
     bad("year in letters", { u"3"_s, u"MMI"_s }, u"год «MMI»"_s);
-    bad("a word beyond the year", { u"3"_s, u"2001"_s, u"extra"_s }, u"Лишний аргумент «extra»"_s);
+    bad("a word beyond the year", { u"3"_s, u"2001"_s, u"extra"_s }, u"лишний аргумент «extra»"_s);
     bad("a year beyond the year", { u"3"_s, u"2001"_s, u"-5"_s }, u"аргумент «-5»"_s);
-    bad("unknown option", { u"--old"_s }, u"Неизвестный параметр «--old»"_s);
+    bad("unknown option", { u"--old"_s }, u"неизвестный параметр «--old»"_s);
     bad("unknown short option", { u"-x"_s, u"3"_s }, u"параметр «-x»"_s);
     bad("unknown option beside --help", { u"--help"_s, u"--bogus"_s }, u"«--bogus»"_s);
     bad("value for a switch", { u"--old-style=yes"_s }, u"«--old-style» не принимает значения"_s);
-    bad("= for a Qt switch", { u"-reverse=yes"_s }, u"Неизвестный параметр «-reverse=yes»"_s);
+    bad("= for a Qt switch", { u"-reverse=yes"_s }, u"параметр «-reverse»"_s);
     bad("Qt's option without its value", { u"3"_s, u"-style"_s },
-        u"Параметру «-style» нужно значение"_s);
+        u"у параметра «-style» нет значения"_s);
 }
 
 void TestCommandLine::parse()
@@ -223,28 +223,28 @@ void TestCommandLine::program_data()
     const QString usage = u"Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]"_s;
     // Answered, right or wrong, without a display.
     row("--help", { u"--help"_s }, {}, 0, usage, {});
-    row("--version", { u"--version"_s }, {}, 0, u"dalvorin " DALVORIN_VERSION "\n"_s, {});
-    row("month 13", { u"13"_s }, {}, 2, {}, u"dalvorin: Неверный месяц «13»"_s);
+    row("--version", { u"--version"_s }, {}, 0, u"Dalvorin " DALVORIN_VERSION "\n"_s, {});
+    row("month 13", { u"13"_s }, {}, 2, {}, u"dalvorin: неверный месяц «13»"_s);
     row("misspelt name", { u"Мартт"_s, u"2001"_s }, {}, 2, {}, u"«Мартт»"_s);
     row("year 32768", { u"3"_s, u"32768"_s }, {}, 2, {}, u"«32768»"_s);
     row("Unicode minus", { u"3"_s, u"\u221244"_s }, {}, 2, {}, u"«\u221244»"_s);
     row("extra word", { u"3"_s, u"2001"_s, u"x"_s }, {}, 2, {}, u"«x»"_s);
     row("unknown option", { u"--bogus"_s }, {}, 2, {},
-        u"dalvorin: Неизвестный параметр «--bogus»."_s);
+        u"dalvorin: неизвестный параметр «--bogus»"_s);
     row("value for a switch", { u"--old-style=1"_s }, {}, 2, {}, u"«--old-style»"_s);
     row("Qt's option without its value", { u"-platform"_s }, {}, 2, {}, u"«-platform»"_s);
     row("Qt's option, then a bad month", { u"-style"_s, u"fusion"_s, u"13"_s }, {}, 2, {},
         u"«13»"_s);
-    row("Qt's own option, then --version", { u"-reverse"_s, u"--version"_s }, {}, 0, u"dalvorin "_s,
+    row("Qt's own option, then --version", { u"-reverse"_s, u"--version"_s }, {}, 0, u"Dalvorin "_s,
         {});
     // In Russian whatever the locale says.
     for (const char* locale : { "C.UTF-8", "ru_RU.UTF-8" }) {
         const QStringList env { u"LANG="_s + QLatin1String(locale),
             u"LC_ALL="_s + QLatin1String(locale), u"LANGUAGE="_s };
         row(qPrintable(u"--help under "_s + QLatin1String(locale)), { u"--help"_s }, env, 0,
-            u"Показывает эту справку"_s, {});
+            u"Показать эту справку"_s, {});
         row(qPrintable(u"bad year under "_s + QLatin1String(locale)), { u"1"_s, u"0"_s }, env, 2,
-            {}, u"Неверный год «0»: укажите число от -32768 до -1 или от 1 до 32767"_s);
+            {}, u"неверный год «0»: нужно число от -32768 до -1 или от 1 до 32767"_s);
     }
     // A good command line with nowhere to show the window: one line, no abort.
     const QString noDisplay = u"dalvorin: нет дисплея, на котором открыть окно"_s;
@@ -293,7 +293,8 @@ void TestCommandLine::program()
     QVERIFY2(stdErr.count(u"dalvorin:"_s) <= 1 && !stdErr.contains(u"platform plugin"_s),
         qPrintable(stdErr));
     if (status == 2)
-        QVERIFY2(stdErr.endsWith(u"Справка: dalvorin --help\n"_s), qPrintable(stdErr));
+        QVERIFY2(stdErr.endsWith(u"Использование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]\n"_s),
+            qPrintable(stdErr));
 }
 
 void TestCommandLine::goodProgramOpensItsWindow_data()

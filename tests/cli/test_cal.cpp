@@ -218,12 +218,12 @@ struct BadRow
 };
 
 constexpr std::array kBad {
-    BadRow { "13", "Неверный месяц «13»" },
-    BadRow { "1 0", "Неверный год «0»" },
-    BadRow { "1 32768", "Неверный год «32768»" },
-    BadRow { "--vertical", "Неизвестный параметр «--vertical»" },
-    BadRow { "--export", "Параметру «--export» нужно значение" },
-    BadRow { "1 2001 3", "Лишний аргумент «3»" },
+    BadRow { "13", "неверный месяц «13»" },
+    BadRow { "1 0", "неверный год «0»" },
+    BadRow { "1 32768", "неверный год «32768»" },
+    BadRow { "--vertical", "неизвестный параметр «--vertical»" },
+    BadRow { "--export", "у параметра «--export» нет значения" },
+    BadRow { "1 2001 3", "лишний аргумент «3»" },
 };
 
 TEST_F(Cal, BadArgumentsSayWhatIsWrongAndExitWith2)
@@ -235,7 +235,9 @@ TEST_F(Cal, BadArgumentsSayWhatIsWrongAndExitWith2)
         EXPECT_EQ(result.Out, "");
         EXPECT_TRUE(result.Err.starts_with("dalvorin-cal: " + std::string(row.Message)))
             << result.Err;
-        EXPECT_TRUE(result.Err.ends_with("\nСправка: dalvorin-cal --help\n")) << result.Err;
+        EXPECT_TRUE(
+            result.Err.ends_with("\nИспользование: dalvorin-cal [параметры] [МЕСЯЦ [ГОД]]\n"))
+            << result.Err;
     }
     const Outcome help = run("--help");
     EXPECT_EQ(help.Status, 0);

@@ -76,34 +76,33 @@ TEST(CommandLine, BadArgumentsAreNamed)
 {
     const std::vector<BadRow> rows {
         { "month 13", { "13" },
-            "Неверный месяц «13»: укажите число от 1 до 12 или название месяца, "
-            "от Январь до Декабрь.\n",
+            "неверный месяц «13»: нужно число от 1 до 12 или название месяца, "
+            "от Январь до Декабрь",
             false },
-        { "month 0", { "0" }, "Неверный месяц «0»", false },
-        { "a month's prefix", { "Янв" }, "Неверный месяц «Янв»", false },
-        { "a lone minus", { "-" }, "Неверный месяц «-»", false },
-        { "a month with a sign", { "+5" }, "Неверный месяц «+5»", false },
+        { "month 0", { "0" }, "неверный месяц «0»", false },
+        { "a month's prefix", { "Янв" }, "неверный месяц «Янв»", false },
+        { "a lone minus", { "-" }, "неверный месяц «-»", false },
+        { "a month with a sign", { "+5" }, "неверный месяц «+5»", false },
         { "year 0", { "1", "0" },
-            "Неверный год «0»: укажите число от -32768 до -1 или от 1 до 32767 "
-            "(года 0 нет).\n",
+            "неверный год «0»: нужно число от -32768 до -1 или от 1 до 32767 "
+            "(года 0 нет)",
             false },
-        { "past the last year", { "1", "32768" }, "Неверный год «32768»", false },
-        { "before the first year", { "1", "-32769" }, "Неверный год «-32769»", false },
-        { "a huge year", { "1", "99999999999999999999" }, "Неверный год «99999999999999999999»",
+        { "past the last year", { "1", "32768" }, "неверный год «32768»", false },
+        { "before the first year", { "1", "-32769" }, "неверный год «-32769»", false },
+        { "a huge year", { "1", "99999999999999999999" }, "неверный год «99999999999999999999»",
             false },
-        { "a Unicode minus", { "1", "\u221244" }, "Неверный год «\u221244»", false },
-        { "a year with blanks", { "1", " 2001" }, "Неверный год « 2001»", false },
+        { "a Unicode minus", { "1", "\u221244" }, "неверный год «\u221244»", false },
+        { "a year with blanks", { "1", " 2001" }, "неверный год « 2001»", false },
         { "three words", { "1", "2001", "x" },
-            "Лишний аргумент «x»: укажите не больше месяца и года.\n", false },
-        { "an unknown option", { "--vertical" }, "Неизвестный параметр «--vertical».\n", true },
-        { "an extra with one dash", { "-horizontal" }, "Неизвестный параметр «-horizontal».\n",
-            true },
-        { "a value missing", { "--export" }, "Параметру «--export» нужно значение: ФАЙЛ.\n",
+            "лишний аргумент «x»: можно указать только месяц и год", false },
+        { "an unknown option", { "--vertical" }, "неизвестный параметр «--vertical»", true },
+        { "an extra with one dash", { "-horizontal" }, "неизвестный параметр «-horizontal»", true },
+        { "a value missing", { "--export" }, "у параметра «--export» нет значения: нужен ФАЙЛ",
             false },
         { "a switch with a value", { "--horizontal=yes" },
-            "Параметр «--horizontal» не принимает значения.\n", false },
+            "параметр «--horizontal» не принимает значения", false },
         { "a value for a built-in switch", { "--old-style=yes" },
-            "Параметр «--old-style» не принимает значения.\n", false },
+            "параметр «--old-style» не принимает значения", false },
     };
     for (const BadRow& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -145,5 +144,5 @@ TEST(CommandLine, WindowProgramSaysItsOwnUsage)
     const std::vector<std::string_view> bad { "13" };
     const core::CommandLine failed = core::ParseCommandLine(bad, syntax);
     EXPECT_EQ(core::CommandLineFailureReport(syntax, failed),
-        "dalvorin: " + failed.Text + "Справка: dalvorin --help\n");
+        "dalvorin: " + failed.Text + "\nИспользование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]\n");
 }

@@ -86,6 +86,9 @@ private:
     // Page Up / Page Down: Months months on (back when negative).
     void StepMonths(int Months);
     void DayCellEnter(HWND Cell);
+    // The day menu of the cell at Position, shown at At (screen coordinates); the mark chosen
+    // is written to the marks file and the grid redrawn.
+    void DayCellMenu(int Position, POINT At);
     void btnDateNumberClick();
     void btnSaveToClick();
     void btnAboutClick();
@@ -122,6 +125,7 @@ private:
     core::MonthView view_;
     std::optional<calendar::TDate> today_;
     std::vector<std::wstring> marksPlaces_;
+    std::wstring userMarksFile_;
     std::int32_t position_ = 0; // the spinner's last valid position
     int currentDay_ = 0;
     UpDownButton LastUpDownButton = UpDownButton::Up;

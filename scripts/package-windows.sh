@@ -17,7 +17,7 @@ if ((size > 1024 * 1024)); then
     echo "package-windows: dalvorin.exe is $size bytes, more than 1 MiB" >&2
     exit 1
 fi
-system='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|SHELL32|ADVAPI32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll$'
+system='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|SHELL32|ADVAPI32|msvcrt|OLEACC|ole32|OLEAUT32|api-ms-win-[a-z0-9-]+)\.dll$'
 foreign=$("$mingw-objdump" -p "$out/dalvorin.exe" | sed -n 's/^\s*DLL Name: //p' \
     | grep -Eiv "$system" || true)
 if [[ -n "$foreign" ]]; then

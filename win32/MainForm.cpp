@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "About.h"
+#include "Accessible.h"
 #include "DateNumber.h"
 #include "DayMenu.h"
 #include "MarksFile.h"
@@ -80,6 +81,10 @@ bool IsYearKey(WPARAM Key)
         || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9);
 }
 
+// The window a day cell belongs to, for a screen reader's questions, which come through an
+// object that may outlive it: the property goes with the cell.
+constexpr const wchar_t* CellFormProperty = L"Dalvorin.MainForm";
+
 constexpr const wchar_t* WeekDayNames[7] = { L"Пн", L"Вт", L"Ср", L"Чт", L"Пт", L"Сб", L"Вс" };
 constexpr int WeekDayLeft[7] = { 11, 34, 54, 75, 96, 116, 138 };
 constexpr int WeekDayWidth[7] = { 14, 12, 13, 13, 13, 13, 13 };
@@ -107,6 +112,8 @@ TMainForm::TMainForm(const MainFormStart& Start)
 
 TMainForm::~TMainForm()
 {
+    for (const HWND cell : cells_)
+        RemovePropW(cell, CellFormProperty);
     if (toolTip_)
         DestroyWindow(toolTip_);
 }
@@ -138,6 +145,7 @@ void TMainForm::CreateControls()
             ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, IdCell0 + p, BoxLeft + 8 + 21 * c,
             BoxTop + 35 + 21 * r, 21, 21, FontStyle::Normal, WS_EX_CLIENTEDGE);
         SetWindowSubclass(Cell(p), CellProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        SetPropW(Cell(p), CellFormProperty, this);
     }
 
     // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
@@ -232,6 +240,8 @@ void TMainForm::ComboMonthChange()
         SetWindowTextIfChanged(Cell(p), cell.Day ? std::to_wstring(cell.Day) : std::wstring());
         // The colour and today's frame may change while the text stays.
         RedrawWindow(Cell(p), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        // A reader keeping a cell's name asks again; it is made only then.
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Cell(p), OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
@@ -490,6 +500,16 @@ LRESULT CALLBACK TMainForm::YearBoxProcedure(
     return DefSubclassProc(Hwnd, Message, W, L);
 }
 
+std::wstring TMainForm::CellAccessibleText(HWND CellWindow, bool Description)
+{
+    const auto* form = static_cast<const TMainForm*>(GetPropW(CellWindow, CellFormProperty));
+    if (!form)
+        return {};
+    const int p = GetDlgCtrlID(CellWindow) - IdCell0;
+    return Widen(Description ? core::CellDescription(form->view_, p)
+                             : core::CellAccessibleName(form->view_, p));
+}
+
 LRESULT CALLBACK TMainForm::CellProcedure(
     HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Self)
 {
@@ -502,6 +522,8 @@ LRESULT CALLBACK TMainForm::CellProcedure(
             SendMessageW(Hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Hwnd), -1);
         return 0;
     }
+    if (Message == WM_GETOBJECT)
+        return AnswerGetObject(Hwnd, W, L, CellAccessibleText);
     if (Message == WM_CONTEXTMENU) {
         // The marks menu replaces the edit box's own one; from the keyboard (the Menu key,
         // Shift+F10) it opens at the cell's centre.

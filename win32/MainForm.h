@@ -105,6 +105,8 @@ private:
 
     static LRESULT CALLBACK YearBoxProcedure(
         HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Self);
+    // A day cell's name or description for a screen reader, from the core, when asked.
+    static std::wstring CellAccessibleText(HWND Cell, bool Description);
     static LRESULT CALLBACK CellProcedure(
         HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Self);
 

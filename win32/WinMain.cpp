@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <objbase.h>
 #include <shellapi.h>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     using namespace win32;
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
+    // A screen reader's questions come through COM, and the save dialog expects it too.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);

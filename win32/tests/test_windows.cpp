@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ole2.h>
+#include <oleacc.h>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -762,6 +764,43 @@ void TestToolTip()
         "a day cell's tooltip names its date", Narrow(text));
 }
 
+// What a screen reader reads of a day cell is the core's words, through the system's own
+// accessible object for the cell.
+void TestAccessibleNames()
+{
+    Form form; // 7 March 2001 is today
+    for (const int p : { 9, 10, 0 }) {
+        IAccessible* object = nullptr;
+        const HRESULT found = AccessibleObjectFromWindow(form.Item(IdCell0 + p), OBJID_CLIENT,
+            __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+        const std::string where = "cell " + std::to_string(p);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(found));
+        Check(SUCCEEDED(found) && object, where + ": an accessible object", code);
+        if (!object)
+            continue;
+        VARIANT self {};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        BSTR description = nullptr;
+        object->get_accName(self, &name);
+        object->get_accDescription(self, &description);
+        CheckEqual(name ? name : L"", Widen(core::CellAccessibleName(form.Main.View(), p)),
+            where + ": the name");
+        CheckEqual(description ? description : L"",
+            Widen(core::CellDescription(form.Main.View(), p)), where + ": the description");
+        VARIANT role {};
+        object->get_accRole(self, &role);
+        Check(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_TEXT, where + ": the system's role");
+        SysFreeString(name);
+        SysFreeString(description);
+        object->Release();
+    }
+    CheckEqual(Widen(core::CellAccessibleName(form.Main.View(), 9)).substr(0, 20),
+        L"Среда, 7 марта 2001 ", "today's name is the date in words");
+}
+
 LONG WINAPI Unhandled(EXCEPTION_POINTERS* Exception)
 {
     std::printf("FAIL: unhandled exception 0x%08lx\n%d passed, %d failed\n",
@@ -782,6 +821,7 @@ int main()
     });
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SetTimer(nullptr, 0, 500, Unexpected);
     // The marks files the windows read and write live in a folder of this run, never in the
     // profile of the user running it.
@@ -803,6 +843,7 @@ int main()
     TestToolTip();
     TestDayMenu();
     TestMarksWrite();
+    TestAccessibleNames();
 
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;

@@ -63,6 +63,8 @@ Window::~Window()
 
 UINT Window::Dpi() const
 {
+    if (dpi_)
+        return dpi_;
     const UINT dpi = hwnd_ ? GetDpiForWindow(hwnd_) : 0;
     return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
@@ -252,6 +254,8 @@ LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
 {
     switch (Message) {
     case WM_DPICHANGED: {
+        // The message names the new DPI; the window's own answer may lag behind it.
+        dpi_ = HIWORD(W);
         const RECT* suggested = reinterpret_cast<const RECT*>(L);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
             suggested->right - suggested->left, suggested->bottom - suggested->top,

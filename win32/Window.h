@@ -79,6 +79,7 @@ private:
 
     std::vector<Placed> placed_;
     HFONT fonts_[4] {};
+    UINT dpi_ = 0; // from the last WM_DPICHANGED; 0: the window's own
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool closing_ = false;

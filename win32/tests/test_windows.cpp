@@ -1,13 +1,18 @@
 // Drives the real Windows windows with messages, under Wine on a display with a window
 // manager: the grid of a table of months in both reckonings, the year box and its spinner,
 // the cells' colours, the date number's message, the export through both dialogs, the about
-// box. A plain harness: each check prints what failed, and the last line is "N passed,
-// N failed"; an exception nobody caught ends the program with a non-zero status.
+// box, the day menu and the marks file it writes, the cells' names for a screen reader, the
+// Page keys, a change of DPI and the command line. The marks files live in a folder of the
+// run, named by APPDATA and PROGRAMDATA for this process only. A plain harness: each check
+// prints what failed, and the last line is "N passed, N failed"; an exception nobody caught
+// ends the program with a non-zero status.
 #include "About.h"
 #include "MainForm.h"
 #include "SaveTo.h"
+#include "Start.h"
 #include "Text.h"
 
+#include <cmath>
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -733,17 +738,99 @@ void TestAbout()
 
 void TestPageKeys()
 {
+    struct Row
+    {
+        const char* Name;
+        WPARAM Key;
+        bool Ctrl;
+        std::int32_t Year;
+        int Month;
+        const wchar_t* MonthName;
+    };
+    // From December 2001, each row stepping from where the one before it left.
+    const Row rows[] = {
+        { "Page Down after December shows January of the next year", VK_NEXT, false, 2002, 1,
+            L"Январь" },
+        { "Page Up steps a month back", VK_PRIOR, false, 2001, 12, L"Декабрь" },
+        { "Ctrl+Page Up steps a year back", VK_PRIOR, true, 2000, 12, L"Декабрь" },
+        { "Ctrl+Page Down steps a year on", VK_NEXT, true, 2001, 12, L"Декабрь" },
+    };
     Form form({ 2001, 12, 7, false, std::nullopt });
     const HWND cell = form.Item(IdCell0 + 10);
     SetFocus(cell);
-    Key(cell, VK_NEXT);
-    Check(form.Main.View().Year == 2002 && form.Main.View().Month == 1,
-        "Page Down after December shows January of the next year");
-    Key(cell, VK_PRIOR);
-    Key(cell, VK_PRIOR);
-    Check(form.Main.View().Year == 2001 && form.Main.View().Month == 11, "Page Up steps back");
-    Check(WindowText(form.Item(IdComboMonth)) == L"Ноябрь" && form.YearInBox() == 2001,
-        "the month list and the year box follow");
+    for (const Row& row : rows) {
+        if (row.Ctrl)
+            KeyWith(cell, VK_CONTROL, WM_KEYDOWN, row.Key);
+        else
+            Key(cell, row.Key);
+        Check(form.Main.View().Year == row.Year && form.Main.View().Month == row.Month, row.Name);
+        Check(WindowText(form.Item(IdComboMonth)) == row.MonthName && form.YearInBox() == row.Year,
+            std::string(row.Name) + ": the month list and the year box follow");
+    }
+    // Across year 0, which does not exist.
+    Form early({ 1, 6, 1, false, std::nullopt });
+    SetFocus(early.Item(IdCell0 + 10));
+    KeyWith(early.Item(IdCell0 + 10), VK_CONTROL, WM_KEYDOWN, VK_PRIOR);
+    Check(early.Main.View().Year == -1 && early.Main.View().Month == 6,
+        "Ctrl+Page Up from June 1 shows June of -1");
+}
+
+// A move to a monitor of twice the DPI lays the controls out twice as big.
+void TestDpiChange()
+{
+    Form form;
+    auto size = [&](int Id) {
+        RECT area;
+        GetWindowRect(form.Item(Id), &area);
+        return SIZE { area.right - area.left, area.bottom - area.top };
+    };
+    const SIZE cell = size(IdCell0 + 9);
+    const SIZE button = size(IdSaveTo);
+    RECT frame;
+    GetWindowRect(form.Main.Handle(), &frame);
+    RECT suggested { frame.left, frame.top, frame.left + 2 * (frame.right - frame.left),
+        frame.top + 2 * (frame.bottom - frame.top) };
+    SendMessageW(form.Main.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+        reinterpret_cast<LPARAM>(&suggested));
+    PumpMessages();
+    auto twice = [](SIZE Before, SIZE After) {
+        return std::abs(After.cx - 2 * Before.cx) <= 2 && std::abs(After.cy - 2 * Before.cy) <= 2;
+    };
+    Check(twice(cell, size(IdCell0 + 9)), "a day cell is twice as big at 192 dpi");
+    Check(twice(button, size(IdSaveTo)), "a button is twice as big at 192 dpi");
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(form.Item(IdSaveTo), WM_GETFONT, 0, 0));
+    LOGFONTW face {};
+    GetObjectW(font, sizeof face, &face);
+    Check(std::abs(face.lfHeight) == 22, "the font is twice as tall at 192 dpi",
+        std::to_string(face.lfHeight));
+}
+
+// The words after the program's name: a month to open on, or a message box and a status.
+void TestCommandLine()
+{
+    const calendar::TDate today { 2001, 3, 7 };
+    auto run = [&](std::vector<std::wstring> Words, std::wstring* Box) {
+        if (Box)
+            WhenOpen(Titled(AppTitle), [Box](HWND Window) {
+                *Box = WindowText(GetDlgItem(Window, 0xFFFF));
+                SendMessageW(Window, WM_COMMAND, IDOK, 0);
+            });
+        return StartFromCommandLine(Words, today);
+    };
+    std::wstring box;
+    const auto bad = run({ L"13" }, &box);
+    Check(std::holds_alternative<int>(bad) && std::get<int>(bad) == 2,
+        "a month that does not exist ends with status 2");
+    Check(box.starts_with(L"Неверный месяц «13»"), "and says so in the error box", Narrow(box));
+    const auto version = run({ L"--version" }, &box);
+    CheckEqual(box, L"dalvorin " + Widen(DALVORIN_VERSION), "--version names the version");
+    Check(std::holds_alternative<int>(version) && std::get<int>(version) == 0,
+        "--version ends with status 0");
+    const auto start = run({ L"--old-style", L"Октябрь", L"1917" }, nullptr);
+    const auto* opened = std::get_if<MainFormStart>(&start);
+    Check(opened && opened->Year == 1917 && opened->Month == 10 && opened->OldStyle
+            && opened->Day == 7,
+        "a month, a year and the old style open the window there");
 }
 
 void TestToolTip()
@@ -844,6 +931,8 @@ int main()
     TestDayMenu();
     TestMarksWrite();
     TestAccessibleNames();
+    TestDpiChange();
+    TestCommandLine();
 
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;

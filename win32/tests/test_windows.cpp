@@ -719,6 +719,40 @@ void TestSaveFailures()
         FindClose(search);
 }
 
+// The labels of Window whose text does not fit them, each with the room it needs; empty when
+// all fit. Measured in each label's own font, as it draws.
+std::string ClippedLabels(HWND Window)
+{
+    std::string clipped;
+    for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] {};
+        GetClassNameW(child, name, 16);
+        const std::wstring text = WindowText(child);
+        if (_wcsicmp(name, L"Static") != 0 || text.empty())
+            continue;
+        RECT room;
+        GetClientRect(child, &room);
+        const HDC dc = GetDC(child);
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        SIZE need {};
+        if (room.bottom < 2 * metrics.tmHeight) {
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &need);
+        } else {
+            RECT wrapped = room;
+            DrawTextW(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            need = { wrapped.right, wrapped.bottom };
+        }
+        ReleaseDC(child, dc);
+        if (need.cx > room.right || need.cy > room.bottom)
+            clipped += "\"" + Narrow(text) + "\" needs " + std::to_string(need.cx) + "x"
+                + std::to_string(need.cy) + ", has " + std::to_string(room.right) + "x"
+                + std::to_string(room.bottom) + "; ";
+    }
+    return clipped;
+}
+
 void TestAbout()
 {
     Form form;
@@ -726,6 +760,13 @@ void TestAbout()
     WhenOpen(Titled(L"Автор"), [&](HWND About) {
         opened = WindowText(GetDlgItem(About, IdMail)) == Widen(DALVORIN_CONTACT_EMAIL)
             && !IsWindowEnabled(form.Main.Handle());
+        const std::string clipped = ClippedLabels(About);
+        Check(clipped.empty(), "every text of the about box fits its label", clipped);
+        RECT client, button;
+        GetClientRect(About, &client);
+        GetWindowRect(GetDlgItem(About, IdClose), &button);
+        MapWindowPoints(nullptr, About, reinterpret_cast<POINT*>(&button), 2);
+        Check(button.bottom <= client.bottom, "the button stays inside the about box");
         Key(GetDlgItem(About, IdClose), VK_ESCAPE);
         Check(IsWindowVisible(About), "Escape does not close the about box");
         Click(GetDlgItem(About, IdClose));
@@ -779,6 +820,8 @@ void TestPageKeys()
 void TestDpiChange()
 {
     Form form;
+    const std::string clipped = ClippedLabels(form.Main.Handle());
+    Check(clipped.empty(), "every text of the main window fits its label", clipped);
     auto size = [&](int Id) {
         RECT area;
         GetWindowRect(form.Item(Id), &area);
@@ -803,6 +846,8 @@ void TestDpiChange()
     GetObjectW(font, sizeof face, &face);
     Check(std::abs(face.lfHeight) == 22, "the font is twice as tall at 192 dpi",
         std::to_string(face.lfHeight));
+    const std::string clippedThen = ClippedLabels(form.Main.Handle());
+    Check(clippedThen.empty(), "every text fits its label at 192 dpi too", clippedThen);
 }
 
 // The words after the program's name: a month to open on, or a message box and a status.

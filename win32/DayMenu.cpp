@@ -30,23 +30,27 @@ UINT CommandOf(core::DayMark Mark)
 }
 
 // A square of the colour in a dark frame, so that the light colours show on a light menu, at
-// the size of the menu's check marks.
-HBITMAP Swatch(COLORREF Colour, int Size)
+// the size of the menu's check marks, with a gap before the text; without a colour, only the
+// gap's width of menu, so that every text starts at the same place.
+HBITMAP Swatch(std::optional<COLORREF> Colour, int Size)
 {
     const HDC screen = GetDC(nullptr);
     const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, Size, Size);
+    const int gap = Size / 3;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, Size + gap, Size);
     ReleaseDC(nullptr, screen);
     const HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all { 0, 0, Size, Size };
+    RECT all { 0, 0, Size + gap, Size };
     FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-    RECT square { 1, 1, Size - 1, Size - 1 };
-    const HBRUSH fill = CreateSolidBrush(Colour);
-    FillRect(dc, &square, fill);
-    DeleteObject(fill);
-    const HBRUSH frame = CreateSolidBrush(RGB(0x40, 0x40, 0x40));
-    FrameRect(dc, &square, frame);
-    DeleteObject(frame);
+    if (Colour) {
+        RECT square { 1, 1, Size - 1, Size - 1 };
+        const HBRUSH fill = CreateSolidBrush(*Colour);
+        FillRect(dc, &square, fill);
+        DeleteObject(fill);
+        const HBRUSH frame = CreateSolidBrush(RGB(0x40, 0x40, 0x40));
+        FrameRect(dc, &square, frame);
+        DeleteObject(frame);
+    }
     SelectObject(dc, old);
     DeleteDC(dc);
     return bitmap;
@@ -67,19 +71,21 @@ std::optional<core::DayMark> ChooseDayMark(HWND Owner, core::DayMark Current, PO
     const HMENU menu = CreatePopupMenu();
     std::vector<HBITMAP> swatches;
     const int size = GetSystemMetrics(SM_CYMENUCHECK);
-    for (const MarkItem& item : Items) {
-        const UINT checked = item.Mark == Current ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(menu, MF_STRING | checked, CommandOf(item.Mark), item.Text);
-        MENUITEMINFOW info {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_BITMAP;
-        info.hbmpItem = swatches.emplace_back(Swatch(item.Colour, size));
-        SetMenuItemInfoW(menu, CommandOf(item.Mark), FALSE, &info);
-    }
+    auto add
+        = [&](core::DayMark Mark, const wchar_t* Text, std::optional<COLORREF> Colour, UINT State) {
+              AppendMenuW(menu, MF_STRING | State, CommandOf(Mark), Text);
+              MENUITEMINFOW info {};
+              info.cbSize = sizeof info;
+              info.fMask = MIIM_BITMAP;
+              info.hbmpItem = swatches.emplace_back(Swatch(Colour, size));
+              SetMenuItemInfoW(menu, CommandOf(Mark), FALSE, &info);
+          };
+    for (const MarkItem& item : Items)
+        add(item.Mark, item.Text, item.Colour, item.Mark == Current ? MF_CHECKED : MF_UNCHECKED);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     // A day without a mark has none to take off.
-    AppendMenuW(menu, MF_STRING | (Current == core::DayMark::None ? MF_GRAYED : MF_ENABLED),
-        CommandOf(core::DayMark::None), L"Снять отметку");
+    add(core::DayMark::None, L"Снять отметку", std::nullopt,
+        Current == core::DayMark::None ? MF_GRAYED : MF_ENABLED);
 
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu,
         TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, At.x, At.y,

@@ -5,7 +5,7 @@
 #   make bench  build optimised and run the benchmarks
 #   make package  build the Debian package build/package/dalvorin_<version>_<arch>.deb
 #   make test-windows  the core's tests and the Windows program's, cross-built with MinGW-w64, run under Wine
-#   make windows  the Windows program build/windows/dalvorin.exe and its zip build/windows/dalvorin-<version>-windows.zip
+#   make windows  the Windows program build/windows/dalvorin.exe (optimised) and its zip build/windows/dalvorin-<version>-windows.zip
 .PHONY: run test test-asan test-windows windows bench bootstrap bootstrap-windows build clean fuzz package
 
 bootstrap:
@@ -35,8 +35,8 @@ test-windows: bootstrap-windows
 	@ctest --preset windows
 
 windows: bootstrap-windows
-	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows
+	@cmake --preset windows-release >/dev/null
+	@cmake --build --preset windows-release
 	@scripts/package-windows.sh
 
 bench: bootstrap

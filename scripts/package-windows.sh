@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes what a Windows user gets from the Windows build (make windows builds it first):
+# Makes what a Windows user gets from the optimised Windows build (make windows builds it
+# first, in build/windows-release):
 #   build/windows/dalvorin.exe                     the program, static and stripped
 #   build/windows/dalvorin-<version>-windows.zip   it, README.md and the sample marks file
 # and checks that the program stays small (at most 1 MiB) and imports nothing but the
@@ -10,14 +11,15 @@ out=build/windows
 version=$(sed -n 's/^project(Dalvorin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 mingw=x86_64-w64-mingw32
 
-"$mingw-strip" -o "$out/dalvorin.exe" "$out/win32/dalvorin.exe"
+mkdir -p "$out"
+"$mingw-strip" -o "$out/dalvorin.exe" build/windows-release/win32/dalvorin.exe
 
 size=$(stat -c %s "$out/dalvorin.exe")
 if ((size > 1024 * 1024)); then
     echo "package-windows: dalvorin.exe is $size bytes, more than 1 MiB" >&2
     exit 1
 fi
-system='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|SHELL32|ADVAPI32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll$'
+system='^(KERNEL32|USER32|GDI32|COMCTL32|comdlg32|SHELL32|ADVAPI32|msvcrt|OLEACC|ole32|OLEAUT32|api-ms-win-[a-z0-9-]+)\.dll$'
 foreign=$("$mingw-objdump" -p "$out/dalvorin.exe" | sed -n 's/^\s*DLL Name: //p' \
     | grep -Eiv "$system" || true)
 if [[ -n "$foreign" ]]; then

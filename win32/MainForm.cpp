@@ -1,38 +1,22 @@
 #include "MainForm.h"
 
 #include "About.h"
+#include "Accessible.h"
 #include "DateNumber.h"
+#include "DayMenu.h"
 #include "MarksFile.h"
 #include "SaveTo.h"
 #include "Text.h"
 
 #include <commctrl.h>
 #include <string>
+#include <windowsx.h>
 
 namespace win32 {
 
 namespace {
 
 constexpr COLORREF Red = 0x0000FF;
-
-COLORREF MarkColour(core::DayMark Mark)
-{
-    switch (Mark) {
-    case core::DayMark::Red:
-        return Red;
-    case core::DayMark::Blue:
-        return 0xFF0000;
-    case core::DayMark::Lime:
-        return 0x00FF00;
-    case core::DayMark::Aqua:
-        return 0xFFFF00;
-    case core::DayMark::Fuchsia:
-        return 0xFF00FF;
-    case core::DayMark::None:
-        break;
-    }
-    return GetSysColor(COLOR_WINDOWTEXT);
-}
 
 // The user's thousands separator, or nothing where the locale has none of its own.
 std::wstring ThousandsSeparator()
@@ -97,6 +81,10 @@ bool IsYearKey(WPARAM Key)
         || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9);
 }
 
+// The window a day cell belongs to, for a screen reader's questions, which come through an
+// object that may outlive it: the property goes with the cell.
+constexpr const wchar_t* CellFormProperty = L"Dalvorin.MainForm";
+
 constexpr const wchar_t* WeekDayNames[7] = { L"Пн", L"Вт", L"Ср", L"Чт", L"Пт", L"Сб", L"Вс" };
 constexpr int WeekDayLeft[7] = { 11, 34, 54, 75, 96, 116, 138 };
 constexpr int WeekDayWidth[7] = { 14, 12, 13, 13, 13, 13, 13 };
@@ -109,6 +97,7 @@ constexpr int BoxTop = 30;
 TMainForm::TMainForm(const MainFormStart& Start)
     : today_(Start.Today)
     , marksPlaces_(MarksFilePlaces())
+    , userMarksFile_(UserMarksFile())
 {
     Create(L"Dalvorin.MainForm", L"Далворин",
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
@@ -123,6 +112,8 @@ TMainForm::TMainForm(const MainFormStart& Start)
 
 TMainForm::~TMainForm()
 {
+    for (const HWND cell : cells_)
+        RemovePropW(cell, CellFormProperty);
     if (toolTip_)
         DestroyWindow(toolTip_);
 }
@@ -154,6 +145,7 @@ void TMainForm::CreateControls()
             ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, IdCell0 + p, BoxLeft + 8 + 21 * c,
             BoxTop + 35 + 21 * r, 21, 21, FontStyle::Normal, WS_EX_CLIENTEDGE);
         SetWindowSubclass(Cell(p), CellProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        SetPropW(Cell(p), CellFormProperty, this);
     }
 
     // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
@@ -248,6 +240,8 @@ void TMainForm::ComboMonthChange()
         SetWindowTextIfChanged(Cell(p), cell.Day ? std::to_wstring(cell.Day) : std::wstring());
         // The colour and today's frame may change while the text stays.
         RedrawWindow(Cell(p), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        // A reader keeping a cell's name asks again; it is made only then.
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Cell(p), OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
@@ -278,6 +272,25 @@ void TMainForm::DayCellEnter(HWND CellWindow)
     for (int p = 0; p < core::GridCells; ++p)
         if (Cell(p) == CellWindow && view_.Cells[static_cast<std::size_t>(p)].Day)
             currentDay_ = view_.Cells[static_cast<std::size_t>(p)].Day;
+}
+
+void TMainForm::DayCellMenu(int Position, POINT At)
+{
+    const auto date = core::DateOfCell(view_, Position);
+    if (!date)
+        return;
+    const auto choice
+        = ChooseDayMark(hwnd_, view_.Cells[static_cast<std::size_t>(Position)].Mark, At);
+    if (!choice)
+        return;
+    // As a click on the cell would: the day becomes the selected one.
+    SetFocus(Cell(Position));
+    currentDay_ = date->Day;
+    const std::string error
+        = WriteDayMark(ChooseMarkTarget(marksPlaces_, userMarksFile_, view_), date->Day, *choice);
+    if (!error.empty())
+        ShowErrorBox(hwnd_, error);
+    ComboMonthChange();
 }
 
 void TMainForm::FirstActivation()
@@ -487,15 +500,50 @@ LRESULT CALLBACK TMainForm::YearBoxProcedure(
     return DefSubclassProc(Hwnd, Message, W, L);
 }
 
+std::wstring TMainForm::CellAccessibleText(HWND CellWindow, bool Description)
+{
+    const auto* form = static_cast<const TMainForm*>(GetPropW(CellWindow, CellFormProperty));
+    if (!form)
+        return {};
+    const int p = GetDlgCtrlID(CellWindow) - IdCell0;
+    return Widen(Description ? core::CellDescription(form->view_, p)
+                             : core::CellAccessibleName(form->view_, p));
+}
+
 LRESULT CALLBACK TMainForm::CellProcedure(
     HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR Self)
 {
+    auto& form = *reinterpret_cast<TMainForm*>(Self);
+    const int p = GetDlgCtrlID(Hwnd) - IdCell0;
+    // The Menu key asks for the menu itself, on its press; its release is swallowed so that the
+    // system's own handling cannot open it a second time.
+    if ((Message == WM_KEYDOWN || Message == WM_KEYUP) && W == VK_APPS) {
+        if (Message == WM_KEYDOWN)
+            SendMessageW(Hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Hwnd), -1);
+        return 0;
+    }
+    if (Message == WM_GETOBJECT)
+        return AnswerGetObject(Hwnd, W, L, CellAccessibleText);
+    if (Message == WM_CONTEXTMENU) {
+        // The marks menu replaces the edit box's own one; from the keyboard (the Menu key,
+        // Shift+F10) it opens at the cell's centre.
+        POINT at { GET_X_LPARAM(L), GET_Y_LPARAM(L) };
+        if (at.x == -1 && at.y == -1) {
+            RECT cell;
+            GetWindowRect(Hwnd, &cell);
+            at = { (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 };
+        }
+        try {
+            form.DayCellMenu(p, at);
+        } catch (const std::exception& error) {
+            ShowErrorBox(form.hwnd_, error.what());
+        }
+        return 0;
+    }
     const LRESULT result = DefSubclassProc(Hwnd, Message, W, L);
     if (Message == WM_NCPAINT) {
         // Today's frame is drawn over the cell's border, which its text never repaints.
-        const auto& form = *reinterpret_cast<const TMainForm*>(Self);
-        const int p = GetDlgCtrlID(Hwnd) - IdCell0;
-        if (p >= 0 && p < core::GridCells && form.view_.Cells[static_cast<std::size_t>(p)].Today) {
+        if (form.view_.Cells[static_cast<std::size_t>(p)].Today) {
             RECT frame;
             GetWindowRect(Hwnd, &frame);
             OffsetRect(&frame, -frame.left, -frame.top);

@@ -86,6 +86,9 @@ private:
     // Page Up / Page Down: Months months on (back when negative).
     void StepMonths(int Months);
     void DayCellEnter(HWND Cell);
+    // The day menu of the cell at Position, shown at At (screen coordinates); the mark chosen
+    // is written to the marks file and the grid redrawn.
+    void DayCellMenu(int Position, POINT At);
     void btnDateNumberClick();
     void btnSaveToClick();
     void btnAboutClick();
@@ -102,6 +105,8 @@ private:
 
     static LRESULT CALLBACK YearBoxProcedure(
         HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Self);
+    // A day cell's name or description for a screen reader, from the core, when asked.
+    static std::wstring CellAccessibleText(HWND Cell, bool Description);
     static LRESULT CALLBACK CellProcedure(
         HWND Hwnd, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Self);
 
@@ -122,6 +127,7 @@ private:
     core::MonthView view_;
     std::optional<calendar::TDate> today_;
     std::vector<std::wstring> marksPlaces_;
+    std::wstring userMarksFile_;
     std::int32_t position_ = 0; // the spinner's last valid position
     int currentDay_ = 0;
     UpDownButton LastUpDownButton = UpDownButton::Up;

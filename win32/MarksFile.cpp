@@ -1,8 +1,9 @@
 #include "MarksFile.h"
 
-#include "Marks.h"
-#include "MonthView.h"
+#include "MarksEdit.h"
 #include "Profile.h"
+#include "SaveFile.h"
+#include "Text.h"
 
 #include <windows.h>
 
@@ -51,7 +52,79 @@ core::FileState ReadPlace(const std::wstring& Name, std::string& Bytes)
     return state;
 }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
+std::string notMarked(const std::string& Why)
+{
+    return Why + ": день не отмечен";
+}
+
+std::string FolderOf(const std::wstring& Name)
+{
+    return Narrow(Name.substr(0, Name.find_last_of(L"\\/")));
+}
+
+// The cause of a failed call in the user's words, to follow "Файл ... не записан, " or
+// "Папка ... не создана, " (the words for ERROR_ALREADY_EXISTS speak of a folder).
+std::string CauseOf(DWORD Error)
+{
+    switch (Error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "на диске не хватило места";
+    case DiskQuotaExceeded:
+        return "исчерпана дисковая квота";
+    case ERROR_WRITE_PROTECT:
+        return "диск открыт только для чтения";
+    case ERROR_ACCESS_DENIED:
+        return "нет права на запись";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "его держит открытым другая программа";
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+        return "ошибка ввода-вывода";
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+    case ERROR_DIRECTORY:
+        return "на её пути файл, а не папка";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "слишком длинное имя";
+    default:
+        return "системная ошибка " + std::to_string(Error);
+    }
+}
+
+std::string SaveFailure(const std::wstring& Name, const SaveResult& Result)
+{
+    using Step = SaveResult::Step;
+    switch (Result.step) {
+    case Step::Saved:
+        return {};
+    case Step::ReadOnly:
+        return notMarked("Файл " + Narrow(Name) + " только для чтения");
+    case Step::NotAFile:
+        return notMarked("На месте файла " + Narrow(Name) + " папка");
+    case Step::Create:
+        if (Result.error == ERROR_ACCESS_DENIED
+            && GetFileAttributesW(Name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return notMarked("В папке " + FolderOf(Name) + " нет права создавать файлы");
+        break;
+    case Step::Write:
+    case Step::Commit:
+        break;
+    }
+    return notMarked("Файл " + Narrow(Name) + " не записан, " + CauseOf(Result.error));
+}
+
 } // namespace
+
+std::wstring UserMarksFile()
+{
+    const std::wstring root = Environment(L"APPDATA");
+    return root.empty() ? std::wstring() : root + L"\\Dalvorin\\reddates.ini";
+}
 
 std::vector<std::wstring> MarksFilePlaces()
 {
@@ -64,11 +137,10 @@ std::vector<std::wstring> MarksFilePlaces()
     program.resize(length);
     std::vector<std::wstring> places { program.substr(0, program.find_last_of(L"\\/") + 1)
         + L"reddates.ini" };
-    for (const wchar_t* folder : { L"APPDATA", L"PROGRAMDATA" }) {
-        const std::wstring root = Environment(folder);
-        if (!root.empty())
-            places.push_back(root + L"\\Dalvorin\\reddates.ini");
-    }
+    if (std::wstring user = UserMarksFile(); !user.empty())
+        places.push_back(std::move(user));
+    if (const std::wstring system = Environment(L"PROGRAMDATA"); !system.empty())
+        places.push_back(system + L"\\Dalvorin\\reddates.ini");
     return places;
 }
 
@@ -82,6 +154,64 @@ std::array<core::DayMark, 32> ReadMonthMarks(const std::vector<std::wstring>& Pl
                 core::MonthNames[static_cast<std::size_t>(Month - 1)]);
     }
     return core::MonthMarks(core::Profile(), core::MonthNames[0]);
+}
+
+MarkTarget ChooseMarkTarget(const std::vector<std::wstring>& Places, const std::wstring& UserFile,
+    const core::MonthView& View)
+{
+    MarkTarget target;
+    target.Section = core::MonthNames[static_cast<std::size_t>(View.Month - 1)];
+    for (std::size_t i = 0; i < Places.size(); ++i) {
+        std::string bytes;
+        const core::FileState state = ReadPlace(Places[i], bytes);
+        if (core::CountsAsMarksFile(state)) {
+            target.Found = Places[i];
+            target.State = state;
+            target.Bytes = std::move(bytes);
+            if (i == 0 || Places[i] == UserFile)
+                target.Write = Places[i];
+            break;
+        }
+    }
+    if (target.Write.empty())
+        target.Write = UserFile;
+    return target;
+}
+
+std::string WriteDayMark(const MarkTarget& Target, int Day, core::DayMark Mark)
+{
+    if (Target.State == core::FileState::TooBig)
+        return notMarked("Файл " + Narrow(Target.Found) + " больше "
+            + std::to_string(core::Profile::MaxFileSize) + " байт, его не удаётся прочитать");
+    if (Target.State == core::FileState::Unreadable)
+        return notMarked("Файл " + Narrow(Target.Found) + " не удаётся прочитать");
+    if (Target.Write.empty())
+        return notMarked("Папка настроек пользователя неизвестна");
+
+    const core::MarksEdit edit = core::MarkDay(Target.Bytes, Target.Section, Day, Mark);
+    const std::string name = Narrow(Target.Write);
+    switch (edit.status) {
+    case core::MarksEdit::Status::Unchanged:
+        return {};
+    case core::MarksEdit::Status::ListTooLong:
+        return notMarked("Список " + std::string(edit.key) + " в разделе [" + Target.Section
+            + "] файла " + name + " был бы длиннее " + std::to_string(core::Profile::MaxValueLength)
+            + " знаков");
+    case core::MarksEdit::Status::FileTooBig:
+        return notMarked("Файл " + name + " стал бы больше "
+            + std::to_string(core::Profile::MaxFileSize) + " байт");
+    case core::MarksEdit::Status::NotEditable:
+        return notMarked("Файл " + name + " не удаётся изменить, не затронув других строк");
+    case core::MarksEdit::Status::Changed:
+        break;
+    }
+    // The user's folder is made only for a file that is then written into it.
+    if (Target.Write != Target.Found) {
+        const std::wstring folder = Target.Write.substr(0, Target.Write.find_last_of(L"\\/"));
+        if (const DWORD error = MakeFolders(folder))
+            return notMarked("Папка " + Narrow(folder) + " не создана, " + CauseOf(error));
+    }
+    return SaveFailure(Target.Write, SaveWholeFile(Target.Write, edit.bytes));
 }
 
 } // namespace win32

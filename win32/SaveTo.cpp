@@ -1,5 +1,6 @@
 #include "SaveTo.h"
 
+#include "SaveFile.h"
 #include "Text.h"
 
 #include <commctrl.h>
@@ -8,59 +9,21 @@
 
 namespace win32 {
 
-namespace {
-
-[[noreturn]] void CannotCreate(const std::wstring& FileName)
-{
-    throw std::runtime_error("Cannot create file " + Narrow(FileName));
-}
-
-// A handle closed on every way out.
-struct File
-{
-    HANDLE Handle;
-    ~File()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-    }
-};
-
-} // namespace
-
 void SaveCalendar(const std::wstring& FileName, std::string_view Bytes)
 {
-    // The target must be writable when it exists (not read-only, not held by another program):
-    // asked without touching it.
-    {
-        File target { CreateFileW(FileName.c_str(), GENERIC_WRITE,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_ATTRIBUTE_NORMAL, nullptr) };
-        if (target.Handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
-            CannotCreate(FileName);
+    using Step = SaveResult::Step;
+    switch (SaveWholeFile(FileName, Bytes).step) {
+    case Step::Saved:
+        return;
+    case Step::ReadOnly:
+    case Step::NotAFile:
+    case Step::Create:
+        throw std::runtime_error("Cannot create file " + Narrow(FileName));
+    case Step::Write:
+    case Step::Commit:
+        break;
     }
-    const std::size_t slash = FileName.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"." : FileName.substr(0, slash + 1);
-    wchar_t temporary[MAX_PATH + 1] {};
-    if (!GetTempFileNameW(folder.c_str(), L"cal", 0, temporary))
-        CannotCreate(FileName);
-
-    bool written = false;
-    {
-        File file { CreateFileW(
-            temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr) };
-        DWORD done = 0;
-        written = file.Handle != INVALID_HANDLE_VALUE
-            && WriteFile(
-                file.Handle, Bytes.data(), static_cast<DWORD>(Bytes.size()), &done, nullptr)
-            && done == Bytes.size() && FlushFileBuffers(file.Handle);
-    }
-    if (!written
-        || !MoveFileExW(
-            temporary, FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary);
-        throw std::runtime_error("Stream write error");
-    }
+    throw std::runtime_error("Stream write error");
 }
 
 TSaveToForm::TSaveToForm(HWND Owner, const core::MonthView& View)

@@ -1,10 +1,11 @@
 // Program entry of the Windows program: the command line, the main window, the message loop.
-#include "CommandLine.h"
 #include "MainForm.h"
-#include "Text.h"
+#include "Start.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <exception>
+#include <objbase.h>
 #include <shellapi.h>
 #include <string>
 #include <vector>
@@ -14,36 +15,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     using namespace win32;
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
+    // A screen reader's questions come through COM, and the save dialog expects it too.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> words;
-    for (int i = 1; i < count; ++i)
-        words.push_back(Narrow(arguments[i]));
+    const std::vector<std::wstring> words(arguments + std::min(count, 1), arguments + count);
     LocalFree(arguments);
-    const std::vector<std::string_view> views(words.begin(), words.end());
-    const core::CommandLine line
-        = core::ParseCommandLine(views, core::WindowProgramSyntax(DALVORIN_VERSION));
-    switch (line.What) {
-    case core::CommandLine::Action::Help:
-    case core::CommandLine::Action::Version:
-        ShowPlainMessage(nullptr, line.Text);
-        return 0;
-    case core::CommandLine::Action::Fail:
-        ShowErrorBox(nullptr, line.Text);
-        return core::CommandLineFailure;
-    case core::CommandLine::Action::Open:
-        break;
-    }
-
     SYSTEMTIME now;
     GetLocalTime(&now);
     const calendar::TDate today { now.wYear, static_cast<std::uint8_t>(now.wMonth),
         static_cast<std::uint8_t>(now.wDay) };
-    const MainFormStart start { line.Year ? line.Year : today.Year,
-        line.Month ? line.Month : today.Month, today.Day, line.OldStyle, today };
+    const auto start = StartFromCommandLine(words, today);
+    if (const int* status = std::get_if<int>(&start))
+        return *status;
+
     try {
-        TMainForm form(start);
+        TMainForm form(std::get<MainFormStart>(start));
         return RunMessageLoop(form);
     } catch (const std::exception& error) {
         ShowErrorBox(nullptr, error.what());

@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <iterator>
 #include <stdexcept>
 
@@ -63,6 +64,8 @@ Window::~Window()
 
 UINT Window::Dpi() const
 {
+    if (dpi_)
+        return dpi_;
     const UINT dpi = hwnd_ ? GetDpiForWindow(hwnd_) : 0;
     return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
@@ -158,14 +161,91 @@ void Window::ApplyLayout()
     HFONT old[4];
     std::copy(std::begin(fonts_), std::end(fonts_), old);
     std::fill(std::begin(fonts_), std::end(fonts_), nullptr);
-    for (const Placed& p : placed_) {
-        SetWindowPos(p.Control, nullptr, Scale(p.At.left), Scale(p.At.top), Scale(p.At.right),
-            Scale(p.At.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(p.Control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(p.Font)), TRUE);
-    }
+    for (const Placed& p : placed_)
+        SendMessageW(p.Control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(p.Font)), FALSE);
+    FitLayout();
     for (HFONT font : old)
         if (font)
             DeleteObject(font);
+}
+
+void Window::FitLayout()
+{
+    std::vector<RECT> places;
+    for (const Placed& p : placed_) {
+        const int left = Scale(p.At.left);
+        const int top = Scale(p.At.top);
+        places.push_back({ left, top, left + Scale(p.At.right), top + Scale(p.At.bottom) });
+    }
+    // A label grows to its text: sideways about its middle, as far as the window allows, and
+    // a wrapping one downwards, pushing what lies below it down by as much.
+    const int clientWidth = Scale(clientWidth_);
+    int growth = 0;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const auto need = TextNeed(placed_[i].Control, places[i]);
+        if (!need)
+            continue;
+        RECT& place = places[i];
+        if (const int wider = need->cx - (place.right - place.left); wider > 0) {
+            place.left = std::max(0L, place.left - wider / 2);
+            place.right = place.left + need->cx;
+            if (place.right > clientWidth)
+                OffsetRect(&place, clientWidth - place.right, 0);
+        }
+        if (const int taller = need->cy - (place.bottom - place.top); taller > 0) {
+            for (RECT& below : places)
+                if (below.top >= place.bottom)
+                    OffsetRect(&below, 0, taller);
+            place.bottom += taller;
+            growth += taller;
+        }
+    }
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        SetWindowPos(placed_[i].Control, nullptr, places[i].left, places[i].top,
+            places[i].right - places[i].left, places[i].bottom - places[i].top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+
+    RECT frame { 0, 0, clientWidth, Scale(clientHeight_) + growth };
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, Dpi());
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        InvalidateRect(placed_[i].Control, nullptr, TRUE);
+}
+
+std::optional<SIZE> TextNeed(HWND Control, const RECT& Place)
+{
+    wchar_t className[16] {};
+    GetClassNameW(Control, className, 16);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Control, GWL_STYLE));
+    const DWORD kind = style & SS_TYPEMASK;
+    if (_wcsicmp(className, WC_STATICW) != 0
+        || (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP))
+        return std::nullopt;
+    const std::wstring text = WindowText(Control);
+    if (text.empty())
+        return std::nullopt;
+    const HDC dc = GetDC(Control);
+    const HGDIOBJ oldFont
+        = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc, &metrics);
+    // As the label draws itself: a label of one line keeps its text on it, a taller one wraps
+    // at its width, and needs more width only for a word longer than that.
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | (style & SS_NOPREFIX ? DT_NOPREFIX : 0);
+    const bool wraps
+        = kind != SS_LEFTNOWORDWRAP && Place.bottom - Place.top >= 2 * metrics.tmHeight;
+    if (wraps)
+        format |= DT_WORDBREAK | (kind == SS_CENTER ? DT_CENTER : 0);
+    else
+        format |= DT_SINGLELINE;
+    RECT need { 0, 0, Place.right - Place.left, 0 };
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, format);
+    SelectObject(dc, oldFont);
+    ReleaseDC(Control, dc);
+    return SIZE { need.right, need.bottom };
 }
 
 void Window::Close()
@@ -252,6 +332,8 @@ LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
 {
     switch (Message) {
     case WM_DPICHANGED: {
+        // The message names the new DPI; the window's own answer may lag behind it.
+        dpi_ = HIWORD(W);
         const RECT* suggested = reinterpret_cast<const RECT*>(L);
         SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
             suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -259,6 +341,13 @@ LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
         ApplyLayout();
         return 0;
     }
+    case WM_SHOWWINDOW:
+        // Every control is there by the time the window first shows.
+        if (W && !fitted_) {
+            fitted_ = true;
+            FitLayout();
+        }
+        break;
     case WM_ACTIVATE:
         // As a dialog does: the focus leaves with the activation and comes back where it was.
         if (LOWORD(W) == WA_INACTIVE) {

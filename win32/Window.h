@@ -9,6 +9,7 @@
 // disabled, as the platform's dialogs do.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,12 @@ protected:
     // layout. Children are created in tab order.
     HWND AddControl(const wchar_t* ClassName, std::wstring_view Text, DWORD Style, int Id, int Left,
         int Top, int Width, int Height, FontStyle Font = FontStyle::Normal, DWORD ExStyle = 0);
-    // Moves every control and sets its font for the window's DPI.
+    // Sets every control's font for the window's DPI, then lays them out (FitLayout).
     void ApplyLayout();
+    // Moves every control to its place at the window's DPI, each label fitted to its text in
+    // the font it has (DPI and fonts differ between machines), and sizes the window to hold
+    // them. Done when the window first shows and at every DPI change.
+    void FitLayout();
 
     virtual LRESULT OnMessage(UINT Message, WPARAM W, LPARAM L);
     // The focus when the window is first activated: its first tab stop.
@@ -79,12 +84,18 @@ private:
 
     std::vector<Placed> placed_;
     HFONT fonts_[4] {};
+    UINT dpi_ = 0; // from the last WM_DPICHANGED; 0: the window's own
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool closing_ = false;
     bool activated_ = false;
+    bool fitted_ = false;
     HWND savedFocus_ = nullptr;
 };
+
+// The room Control needs for its text where it is placed at Place (device pixels): for a label
+// (a static control of text), the size its text takes in its font; nothing for another control.
+std::optional<SIZE> TextNeed(HWND Control, const RECT& Place);
 
 // The program's message loop for its main window; returns the exit code of WM_QUIT.
 int RunMessageLoop(Window& Main);

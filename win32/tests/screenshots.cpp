@@ -1,7 +1,7 @@
 // Shows the three windows of the Windows program one after another for
 // scripts/win32-screenshots.sh, which photographs the active window each time this program
 // names it on its output: the main window on March 2001, then the export dialog and the about
-// box over it, each closed with its own button after a while.
+// box over it, each closed with its own button after a while, then the day menu of the 7th.
 #include "About.h"
 #include "MainForm.h"
 #include "SaveTo.h"
@@ -50,6 +50,14 @@ void ShowDialog(const TMainForm& Main, int Button, int Close, const char* Name)
     SendMessageW(GetDlgItem(Main.Handle(), Button), BM_CLICK, 0, 0);
 }
 
+// Runs inside the menu's own loop, once it is up.
+void CALLBACK MenuShown(HWND, UINT, UINT_PTR Timer, DWORD)
+{
+    KillTimer(nullptr, Timer);
+    Announce("day-menu");
+    EndMenu();
+}
+
 } // namespace
 
 int main()
@@ -65,6 +73,9 @@ int main()
     Announce("main");
     ShowDialog(main, IdSaveTo, IdCancel, "export");
     ShowDialog(main, IdAbout, IdClose, "about");
-    std::printf("3 passed, 0 failed\n");
+    SetTimer(nullptr, 0, 1500, MenuShown);
+    const HWND seventh = GetDlgItem(main.Handle(), IdCell0 + 9);
+    SendMessageW(seventh, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(seventh), -1);
+    std::printf("4 passed, 0 failed\n");
     return 0;
 }

@@ -1,13 +1,18 @@
 // Drives the real Windows windows with messages, under Wine on a display with a window
 // manager: the grid of a table of months in both reckonings, the year box and its spinner,
 // the cells' colours, the date number's message, the export through both dialogs, the about
-// box. A plain harness: each check prints what failed, and the last line is "N passed,
-// N failed"; an exception nobody caught ends the program with a non-zero status.
+// box, the day menu and the marks file it writes, the cells' names for a screen reader, the
+// Page keys, a change of DPI and the command line. The marks files live in a folder of the
+// run, named by APPDATA and PROGRAMDATA for this process only. A plain harness: each check
+// prints what failed, and the last line is "N passed, N failed"; an exception nobody caught
+// ends the program with a non-zero status.
 #include "About.h"
 #include "MainForm.h"
 #include "SaveTo.h"
+#include "Start.h"
 #include "Text.h"
 
+#include <cmath>
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +21,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ole2.h>
+#include <oleacc.h>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace win32;
@@ -130,6 +139,13 @@ void Type(HWND Target, std::wstring_view Text)
 {
     for (const wchar_t c : Text)
         Key(Target, c == L'-' ? VK_OEM_MINUS : static_cast<WPARAM>(std::towupper(c)));
+}
+
+std::wstring Environment(const wchar_t* Name)
+{
+    wchar_t value[MAX_PATH + 1] {};
+    GetEnvironmentVariableW(Name, value, MAX_PATH);
+    return value;
 }
 
 // The main window on 7 March 2001, today, in the new style.
@@ -279,7 +295,7 @@ void TestColours()
         { core::DayMark::Blue, 0xFF0000 }, { core::DayMark::Lime, 0x00FF00 },
         { core::DayMark::Aqua, 0xFFFF00 }, { core::DayMark::Fuchsia, 0xFF00FF } };
     // A marks file in the user's folder, read at the next redraw.
-    const std::wstring folder = _wgetenv(L"APPDATA") + std::wstring(L"\\Dalvorin");
+    const std::wstring folder = Environment(L"APPDATA") + L"\\Dalvorin";
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring file = folder + L"\\reddates.ini";
     std::ofstream(std::filesystem::path(file), std::ios::binary)
@@ -347,6 +363,277 @@ std::wstring TempFolder()
     wchar_t folder[MAX_PATH + 1] {};
     GetTempPathW(MAX_PATH, folder);
     return folder;
+}
+
+// Name holds Bytes, or is gone for nothing.
+void PutFile(const std::wstring& Name, const std::optional<std::string>& Bytes)
+{
+    SetFileAttributesW(Name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(Name.c_str());
+    RemoveDirectoryW(Name.c_str());
+    if (Bytes) {
+        CreateDirectoryW(Name.substr(0, Name.find_last_of(L'\\')).c_str(), nullptr);
+        std::ofstream(std::filesystem::path(Name), std::ios::binary) << *Bytes;
+    }
+}
+
+std::optional<std::string> FileIfAny(const std::wstring& Name)
+{
+    const DWORD attributes = GetFileAttributesW(Name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FileBytes(Name);
+}
+
+// The three places of the marks file, in the order they are looked in.
+struct MarksPlaces
+{
+    std::wstring Beside = [] {
+        wchar_t program[MAX_PATH + 1] {};
+        GetModuleFileNameW(nullptr, program, MAX_PATH);
+        const std::wstring name = program;
+        return name.substr(0, name.find_last_of(L'\\') + 1) + L"reddates.ini";
+    }();
+    std::wstring User = Environment(L"APPDATA") + L"\\Dalvorin\\reddates.ini";
+    std::wstring System = Environment(L"PROGRAMDATA") + L"\\Dalvorin\\reddates.ini";
+
+    void Clear() const
+    {
+        for (const std::wstring* place : { &Beside, &User, &System })
+            PutFile(*place, std::nullopt);
+    }
+};
+
+// The popup menu open in this thread, read: its items' texts joined by "|" with the checked
+// one in brackets and a greyed one in parentheses.
+std::wstring MenuItems(HWND Popup)
+{
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(Popup, MN_GETHMENU, 0, 0));
+    std::wstring items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        std::wstring item = text;
+        if (state & MF_CHECKED)
+            item = L"[" + item + L"]";
+        if ((state & MF_GRAYED) && !(state & MF_SEPARATOR))
+            item = L"(" + item + L")";
+        items += (i ? L"|" : L"") + item;
+    }
+    return items;
+}
+
+bool IsMenu(HWND Window)
+{
+    wchar_t name[16] {};
+    GetClassNameW(Window, name, 16);
+    return std::wstring_view(name) == L"#32768";
+}
+
+// Opens the day menu with Open, reads it and answers it with Keys (Escape: no choice); then
+// the message box that the choice brings, if ExpectBox, is read and closed. Returns the menu
+// read and the box's text.
+std::pair<std::wstring, std::wstring> UseDayMenu(
+    const std::function<void()>& Open, std::vector<WPARAM> Keys, bool ExpectBox = false)
+{
+    std::wstring items, box;
+    WhenOpen(IsMenu, [&, Keys](HWND Popup) {
+        items = MenuItems(Popup);
+        for (const WPARAM key : Keys)
+            PostMessageW(Popup, WM_KEYDOWN, key, 0);
+        if (ExpectBox)
+            WhenOpen(Titled(AppTitle), [&](HWND Box) {
+                box = WindowText(GetDlgItem(Box, 0xFFFF));
+                SendMessageW(Box, WM_COMMAND, IDOK, 0);
+            });
+    });
+    Open();
+    PumpMessages();
+    return { items, box };
+}
+
+// Key in Target with the modifier Held down, as the thread's keyboard state says.
+void KeyWith(HWND Target, int Held, UINT Message, WPARAM Code)
+{
+    BYTE keys[256] {};
+    GetKeyboardState(keys);
+    keys[Held] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(Target, Message, Code, 1);
+    PumpMessages();
+    PostMessageW(Target, Message == WM_KEYDOWN ? WM_KEYUP : WM_SYSKEYUP, Code, 0xC0000001);
+    PumpMessages();
+    keys[Held] = 0;
+    SetKeyboardState(keys);
+}
+
+void TestDayMenu()
+{
+    const MarksPlaces places;
+    places.Clear();
+    // 7 March 2001 is red, the 8th unmarked.
+    PutFile(places.User, "[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\r\nRedDates=7\r\n");
+    Form form;
+    const HWND marked = form.Item(IdCell0 + 9);
+    const HWND plain = form.Item(IdCell0 + 10);
+    const std::wstring colours = L"Красный|Синий|Зелёный|Голубой|Пурпурный|";
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        { "a right click",
+            [&] {
+                PostMessageW(marked, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+                PostMessageW(marked, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+            } },
+        { "the Menu key",
+            [&] {
+                SetFocus(marked);
+                Key(marked, VK_APPS);
+            } },
+        { "Shift+F10",
+            [&] {
+                SetFocus(marked);
+                KeyWith(marked, VK_SHIFT, WM_SYSKEYDOWN, VK_F10);
+            } },
+    };
+    for (const auto& [name, open] : ways)
+        CheckEqual(UseDayMenu(open, { VK_ESCAPE }).first,
+            L"[Красный]|" + colours.substr(8) + L"|Снять отметку",
+            std::string(name) + " opens the day menu of a marked day");
+    CheckEqual(
+        UseDayMenu(
+            [&] { SendMessageW(plain, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(plain), -1); },
+            { VK_ESCAPE })
+            .first,
+        colours + L"|(Снять отметку)", "an unmarked day's menu has nothing to take off");
+    Check(FileBytes(places.User) == "[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\r\nRedDates=7\r\n",
+        "a menu closed without a choice writes nothing");
+    // A menu that opens would hold the call until this closes it.
+    static bool opened = false;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (const HWND menu = FindWindowW(L"#32768", nullptr); menu && IsWindowVisible(menu)) {
+            opened = true;
+            EndMenu();
+        }
+    });
+    SendMessageW(
+        form.Item(IdCell0), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Item(IdCell0)), -1);
+    KillTimer(nullptr, guard);
+    Check(!opened, "an empty cell has no day menu");
+    places.Clear();
+}
+
+// Marking a day writes the marks file the window reads, or the user's own in place of the
+// system's or of none; unmarking gives the file back as it was.
+void TestMarksWrite()
+{
+    const MarksPlaces places;
+    const std::string march = "[\xCC\xE0\xF0\xF2]\r\n"; // [Март] in Windows-1251
+    const std::string base = march + "RedDates=1\r\n";
+    const std::string marked = march + "RedDates=1,7\r\n";
+    const std::string other = "[\xC0\xEF\xF0\xE5\xEB\xFC]\r\nBlueDates=2\r\n"; // [Апрель]
+    enum class Written { Beside, User };
+    struct Row
+    {
+        const char* Name;
+        std::optional<std::string> Beside, User, System;
+        Written Target;
+    };
+    const Row rows[] = {
+        { "a file beside the program", base, other, other, Written::Beside },
+        { "the user's own file", std::nullopt, base, other, Written::User },
+        { "only the system's file", std::nullopt, std::nullopt, base, Written::User },
+        { "no marks file", std::nullopt, std::nullopt, std::nullopt, Written::User },
+    };
+    for (const Row& row : rows) {
+        const std::string name = row.Name;
+        places.Clear();
+        PutFile(places.Beside, row.Beside);
+        PutFile(places.User, row.User);
+        PutFile(places.System, row.System);
+        Form form;
+        const HWND cell = form.Item(IdCell0 + 9); // 7 March 2001
+        auto open = [&] { SendMessageW(cell, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(cell), -1); };
+        UseDayMenu(open, { VK_DOWN, VK_RETURN }); // Красный
+        const std::wstring& target = row.Target == Written::Beside ? places.Beside : places.User;
+        Check(form.Main.View().Cells[9].Mark == core::DayMark::Red, name + ": the day shows red");
+        if (row.System || row.Beside || row.User)
+            Check(FileIfAny(target) == marked, name + ": the file marks the day",
+                FileIfAny(target).value_or("(none)"));
+        Check(FileIfAny(places.System) == row.System, name + ": the system's file stays");
+        if (row.Target == Written::Beside)
+            Check(FileIfAny(places.User) == row.User, name + ": the user's file stays");
+        else
+            Check(!FileIfAny(places.Beside), name + ": no file is made beside the program");
+
+        UseDayMenu(open, { VK_UP, VK_RETURN }); // Снять отметку
+        Check(form.Main.View().Cells[9].Mark == core::DayMark::None,
+            name + ": the day shows unmarked");
+        if (row.System || row.Beside || row.User)
+            Check(FileIfAny(target) == base, name + ": unmarking gives the file back");
+    }
+
+    // A mark the file cannot take is refused with the reason, and the files stay as they were.
+    const std::wstring userFolder = places.User.substr(0, places.User.find_last_of(L'\\'));
+    const std::string tooLong = march + "RedDates=1" + [] {
+        std::string list;
+        for (int i = 0; i < 511; ++i)
+            list += ",1";
+        return list;
+    }() + "\r\n";
+    struct Failure
+    {
+        const char* Name;
+        std::function<void()> Setup;
+        std::wstring Message;
+    };
+    const Failure failures[] = {
+        { "a read-only file",
+            [&] {
+                PutFile(places.User, base);
+                SetFileAttributesW(places.User.c_str(), FILE_ATTRIBUTE_READONLY);
+            },
+            L"Файл " + places.User + L" только для чтения: день не отмечен." },
+        { "a list that would grow too long", [&] { PutFile(places.User, tooLong); },
+            L"Список RedDates в разделе [Март] файла " + places.User
+                + L" был бы длиннее 1023 знаков: день не отмечен." },
+        { "a folder where the user's file goes",
+            [&] {
+                PutFile(places.System, base);
+                CreateDirectoryW(userFolder.c_str(), nullptr);
+                CreateDirectoryW(places.User.c_str(), nullptr);
+            },
+            L"На месте файла " + places.User + L" папка: день не отмечен." },
+        { "a file where the user's folder goes",
+            [&] {
+                PutFile(places.System, base);
+                PutFile(userFolder, "");
+            },
+            L"Папка " + userFolder
+                + L" не создана, на её пути файл, а не папка: день не отмечен." },
+    };
+    for (const Failure& failure : failures) {
+        const std::string name = failure.Name;
+        places.Clear();
+        RemoveDirectoryW(userFolder.c_str());
+        PutFile(userFolder, std::nullopt);
+        failure.Setup();
+        const auto before = std::make_tuple(
+            FileIfAny(places.Beside), FileIfAny(places.User), FileIfAny(places.System));
+        Form form;
+        const HWND cell = form.Item(IdCell0 + 9);
+        const std::wstring box = UseDayMenu(
+            [&] { SendMessageW(cell, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(cell), -1); },
+            { VK_DOWN, VK_RETURN }, true)
+                                     .second;
+        CheckEqual(box, failure.Message, name + ": the error box");
+        Check(before
+                == std::make_tuple(
+                    FileIfAny(places.Beside), FileIfAny(places.User), FileIfAny(places.System)),
+            name + ": no file changes");
+    }
+    places.Clear();
+    RemoveDirectoryW(places.User.c_str());
+    PutFile(userFolder, std::nullopt);
 }
 
 void TestExport()
@@ -426,10 +713,44 @@ void TestSaveFailures()
     DeleteFileW(locked.c_str());
 
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"cal*.tmp").c_str(), &found);
+    const HANDLE search = FindFirstFileW((folder + L"dlv*.tmp").c_str(), &found);
     Check(search == INVALID_HANDLE_VALUE, "no temporary file is left behind");
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+// The labels of Window whose text does not fit them, each with the room it needs; empty when
+// all fit. Measured in each label's own font, as it draws.
+std::string ClippedLabels(HWND Window)
+{
+    std::string clipped;
+    for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] {};
+        GetClassNameW(child, name, 16);
+        const std::wstring text = WindowText(child);
+        if (_wcsicmp(name, L"Static") != 0 || text.empty())
+            continue;
+        RECT room;
+        GetClientRect(child, &room);
+        const HDC dc = GetDC(child);
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        SIZE need {};
+        if (room.bottom < 2 * metrics.tmHeight) {
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &need);
+        } else {
+            RECT wrapped = room;
+            DrawTextW(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            need = { wrapped.right, wrapped.bottom };
+        }
+        ReleaseDC(child, dc);
+        if (need.cx > room.right || need.cy > room.bottom)
+            clipped += "\"" + Narrow(text) + "\" needs " + std::to_string(need.cx) + "x"
+                + std::to_string(need.cy) + ", has " + std::to_string(room.right) + "x"
+                + std::to_string(room.bottom) + "; ";
+    }
+    return clipped;
 }
 
 void TestAbout()
@@ -439,6 +760,13 @@ void TestAbout()
     WhenOpen(Titled(L"Автор"), [&](HWND About) {
         opened = WindowText(GetDlgItem(About, IdMail)) == Widen(DALVORIN_CONTACT_EMAIL)
             && !IsWindowEnabled(form.Main.Handle());
+        const std::string clipped = ClippedLabels(About);
+        Check(clipped.empty(), "every text of the about box fits its label", clipped);
+        RECT client, button;
+        GetClientRect(About, &client);
+        GetWindowRect(GetDlgItem(About, IdClose), &button);
+        MapWindowPoints(nullptr, About, reinterpret_cast<POINT*>(&button), 2);
+        Check(button.bottom <= client.bottom, "the button stays inside the about box");
         Key(GetDlgItem(About, IdClose), VK_ESCAPE);
         Check(IsWindowVisible(About), "Escape does not close the about box");
         Click(GetDlgItem(About, IdClose));
@@ -451,17 +779,103 @@ void TestAbout()
 
 void TestPageKeys()
 {
+    struct Row
+    {
+        const char* Name;
+        WPARAM Key;
+        bool Ctrl;
+        std::int32_t Year;
+        int Month;
+        const wchar_t* MonthName;
+    };
+    // From December 2001, each row stepping from where the one before it left.
+    const Row rows[] = {
+        { "Page Down after December shows January of the next year", VK_NEXT, false, 2002, 1,
+            L"Январь" },
+        { "Page Up steps a month back", VK_PRIOR, false, 2001, 12, L"Декабрь" },
+        { "Ctrl+Page Up steps a year back", VK_PRIOR, true, 2000, 12, L"Декабрь" },
+        { "Ctrl+Page Down steps a year on", VK_NEXT, true, 2001, 12, L"Декабрь" },
+    };
     Form form({ 2001, 12, 7, false, std::nullopt });
     const HWND cell = form.Item(IdCell0 + 10);
     SetFocus(cell);
-    Key(cell, VK_NEXT);
-    Check(form.Main.View().Year == 2002 && form.Main.View().Month == 1,
-        "Page Down after December shows January of the next year");
-    Key(cell, VK_PRIOR);
-    Key(cell, VK_PRIOR);
-    Check(form.Main.View().Year == 2001 && form.Main.View().Month == 11, "Page Up steps back");
-    Check(WindowText(form.Item(IdComboMonth)) == L"Ноябрь" && form.YearInBox() == 2001,
-        "the month list and the year box follow");
+    for (const Row& row : rows) {
+        if (row.Ctrl)
+            KeyWith(cell, VK_CONTROL, WM_KEYDOWN, row.Key);
+        else
+            Key(cell, row.Key);
+        Check(form.Main.View().Year == row.Year && form.Main.View().Month == row.Month, row.Name);
+        Check(WindowText(form.Item(IdComboMonth)) == row.MonthName && form.YearInBox() == row.Year,
+            std::string(row.Name) + ": the month list and the year box follow");
+    }
+    // Across year 0, which does not exist.
+    Form early({ 1, 6, 1, false, std::nullopt });
+    SetFocus(early.Item(IdCell0 + 10));
+    KeyWith(early.Item(IdCell0 + 10), VK_CONTROL, WM_KEYDOWN, VK_PRIOR);
+    Check(early.Main.View().Year == -1 && early.Main.View().Month == 6,
+        "Ctrl+Page Up from June 1 shows June of -1");
+}
+
+// A move to a monitor of twice the DPI lays the controls out twice as big.
+void TestDpiChange()
+{
+    Form form;
+    const std::string clipped = ClippedLabels(form.Main.Handle());
+    Check(clipped.empty(), "every text of the main window fits its label", clipped);
+    auto size = [&](int Id) {
+        RECT area;
+        GetWindowRect(form.Item(Id), &area);
+        return SIZE { area.right - area.left, area.bottom - area.top };
+    };
+    const SIZE cell = size(IdCell0 + 9);
+    const SIZE button = size(IdSaveTo);
+    RECT frame;
+    GetWindowRect(form.Main.Handle(), &frame);
+    RECT suggested { frame.left, frame.top, frame.left + 2 * (frame.right - frame.left),
+        frame.top + 2 * (frame.bottom - frame.top) };
+    SendMessageW(form.Main.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+        reinterpret_cast<LPARAM>(&suggested));
+    PumpMessages();
+    auto twice = [](SIZE Before, SIZE After) {
+        return std::abs(After.cx - 2 * Before.cx) <= 2 && std::abs(After.cy - 2 * Before.cy) <= 2;
+    };
+    Check(twice(cell, size(IdCell0 + 9)), "a day cell is twice as big at 192 dpi");
+    Check(twice(button, size(IdSaveTo)), "a button is twice as big at 192 dpi");
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(form.Item(IdSaveTo), WM_GETFONT, 0, 0));
+    LOGFONTW face {};
+    GetObjectW(font, sizeof face, &face);
+    Check(std::abs(face.lfHeight) == 22, "the font is twice as tall at 192 dpi",
+        std::to_string(face.lfHeight));
+    const std::string clippedThen = ClippedLabels(form.Main.Handle());
+    Check(clippedThen.empty(), "every text fits its label at 192 dpi too", clippedThen);
+}
+
+// The words after the program's name: a month to open on, or a message box and a status.
+void TestCommandLine()
+{
+    const calendar::TDate today { 2001, 3, 7 };
+    auto run = [&](std::vector<std::wstring> Words, std::wstring* Box) {
+        if (Box)
+            WhenOpen(Titled(AppTitle), [Box](HWND Window) {
+                *Box = WindowText(GetDlgItem(Window, 0xFFFF));
+                SendMessageW(Window, WM_COMMAND, IDOK, 0);
+            });
+        return StartFromCommandLine(Words, today);
+    };
+    std::wstring box;
+    const auto bad = run({ L"13" }, &box);
+    Check(std::holds_alternative<int>(bad) && std::get<int>(bad) == 2,
+        "a month that does not exist ends with status 2");
+    Check(box.starts_with(L"Неверный месяц «13»"), "and says so in the error box", Narrow(box));
+    const auto version = run({ L"--version" }, &box);
+    CheckEqual(box, L"Dalvorin " + Widen(DALVORIN_VERSION), "--version names the version");
+    Check(std::holds_alternative<int>(version) && std::get<int>(version) == 0,
+        "--version ends with status 0");
+    const auto start = run({ L"--old-style", L"Октябрь", L"1917" }, nullptr);
+    const auto* opened = std::get_if<MainFormStart>(&start);
+    Check(opened && opened->Year == 1917 && opened->Month == 10 && opened->OldStyle
+            && opened->Day == 7,
+        "a month, a year and the old style open the window there");
 }
 
 void TestToolTip()
@@ -480,6 +894,43 @@ void TestToolTip()
     const std::wstring text = info.lpszText ? info.lpszText : L"";
     Check(ours && text.find(L"7 марта 2001 г.") != std::wstring::npos,
         "a day cell's tooltip names its date", Narrow(text));
+}
+
+// What a screen reader reads of a day cell is the core's words, through the system's own
+// accessible object for the cell.
+void TestAccessibleNames()
+{
+    Form form; // 7 March 2001 is today
+    for (const int p : { 9, 10, 0 }) {
+        IAccessible* object = nullptr;
+        const HRESULT found = AccessibleObjectFromWindow(form.Item(IdCell0 + p), OBJID_CLIENT,
+            __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+        const std::string where = "cell " + std::to_string(p);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(found));
+        Check(SUCCEEDED(found) && object, where + ": an accessible object", code);
+        if (!object)
+            continue;
+        VARIANT self {};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        BSTR description = nullptr;
+        object->get_accName(self, &name);
+        object->get_accDescription(self, &description);
+        CheckEqual(name ? name : L"", Widen(core::CellAccessibleName(form.Main.View(), p)),
+            where + ": the name");
+        CheckEqual(description ? description : L"",
+            Widen(core::CellDescription(form.Main.View(), p)), where + ": the description");
+        VARIANT role {};
+        object->get_accRole(self, &role);
+        Check(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_TEXT, where + ": the system's role");
+        SysFreeString(name);
+        SysFreeString(description);
+        object->Release();
+    }
+    CheckEqual(Widen(core::CellAccessibleName(form.Main.View(), 9)).substr(0, 20),
+        L"Среда, 7 марта 2001 ", "today's name is the date in words");
 }
 
 LONG WINAPI Unhandled(EXCEPTION_POINTERS* Exception)
@@ -502,7 +953,16 @@ int main()
     });
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SetTimer(nullptr, 0, 500, Unexpected);
+    // The marks files the windows read and write live in a folder of this run, never in the
+    // profile of the user running it.
+    const std::wstring sandbox = TempFolder() + L"dalvorin-windows-test";
+    for (const auto& [variable, folder] :
+        { std::pair { L"APPDATA", L"\\appdata" }, { L"PROGRAMDATA", L"\\programdata" } }) {
+        std::filesystem::create_directories(sandbox + folder);
+        SetEnvironmentVariableW(variable, (sandbox + folder).c_str());
+    }
 
     TestGrid();
     TestYearBox();
@@ -513,6 +973,11 @@ int main()
     TestAbout();
     TestPageKeys();
     TestToolTip();
+    TestDayMenu();
+    TestMarksWrite();
+    TestAccessibleNames();
+    TestDpiChange();
+    TestCommandLine();
 
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;

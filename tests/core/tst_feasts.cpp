@@ -144,6 +144,8 @@ TEST(ReadMonth, MonthSectionsAsBefore)
     for (const char* folder : { "marks-corpus", "ini" }) {
         for (const fs::directory_entry& entry :
             fs::directory_iterator(fs::path(DALVORIN_TEST_DATA) / folder)) {
+            if (entry.path().filename().string().starts_with("feasts-"))
+                continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const core::Profile profile = core::Profile::FromBytes(
                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

@@ -118,7 +118,6 @@ std::optional<int> OffsetNamed(std::string_view Item)
 MarkedMonth ReadMonthMarks(const Profile& Marks, TReckoning Reckoning, std::int32_t Year, int Month)
 {
     MarkedMonth result;
-    result.Marks.fill(DayMark::None);
     if (!inCalendar(Year) || Month < 1 || Month > 12)
         return result;
     const std::int64_t first
@@ -246,12 +245,12 @@ MarkedMonth ReadMonthMarks(const Profile& Marks, TReckoning Reckoning, std::int3
 
     for (std::size_t i = 0; i < count; ++i) {
         const Part& part = parts[i];
-        for (const auto& [item, text] : part.names) {
-            forEachDay(part, item, [&](std::size_t day) {
+        for (const auto& named : part.names) {
+            forEachDay(part, named.first, [&](std::size_t day) {
                 result.Names.push_back({ static_cast<std::uint8_t>(day),
                     { part.source, static_cast<std::uint8_t>(part.month),
-                        static_cast<std::int16_t>(item) },
-                    std::string(text) });
+                        static_cast<std::int16_t>(named.first) },
+                    std::string(named.second) });
             });
         }
     }

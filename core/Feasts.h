@@ -56,7 +56,12 @@ struct DayName
 // What the marks file says about one shown month.
 struct MarkedMonth
 {
-    std::array<DayMark, 32> Marks {}; // of day 1..31; [0] unused
+    // Of day 1..31; [0] unused.
+    std::array<DayMark, 32> Marks = [] {
+        std::array<DayMark, 32> none {};
+        none.fill(DayMark::None);
+        return none;
+    }();
     std::array<MarkEntry, 32> MarkFrom {}; // the entry that gives the day its shown colour
     std::vector<DayName> Names; // by day; a day's names in the order month section, new style,
                                 // old style, Pascha, western Easter, each in its file order

@@ -375,6 +375,7 @@ MarksEdit markItem(
             if (tooLong) {
                 result.status = Status::ListTooLong;
                 result.key = MarkKeys[k];
+                result.section = sectionName;
                 return result;
             }
             if (section.keyLine[k]) {
@@ -451,7 +452,7 @@ MarksEdit MarkShownDay(
         && Shown.Day >= 1 && Shown.Day <= 31
         && calendar::DateOfDayNumber(Reckoning, calendar::DayNumber(Reckoning, Shown)) == Shown;
     if (!inCalendar)
-        return { Status::NotEditable, {}, {} };
+        return { Status::NotEditable, {}, {}, {} };
     const MarkEntry entry
         = ReadMonthMarks(Profile::FromBytes(file), Reckoning, Shown.Year, Shown.Month)
               .MarkFrom[Shown.Day];

@@ -34,6 +34,7 @@ struct MarksEdit
     Status status = Status::Unchanged;
     std::string bytes;
     std::string_view key; // ListTooLong: the key whose list is too long, one of MarkKeys
+    std::string section; // ListTooLong: the section of that list, as the edit names it
 };
 
 // The marks file `file` with `day` (1..31) of `section` (UTF-8) marked as `mark`, or unmarked

@@ -63,8 +63,9 @@ struct MarkedMonth
         return none;
     }();
     std::array<MarkEntry, 32> MarkFrom {}; // the entry that gives the day its shown colour
-    std::vector<DayName> Names; // by day; a day's names in the order month section, new style,
-                                // old style, Pascha, western Easter, each in its file order
+    // By day; a day's names in the order month section, new style, old style, Pascha, western
+    // Easter, each in its file order; a name the day already has is not repeated.
+    std::vector<DayName> Names;
 };
 
 // The section of Source ("Май", "Май по новому стилю", "Май по старому стилю", "Пасха",

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Feasts, ReadMonth, testing::Values(
     MonthRow { "names_in_source_order", kEveryKind, New, 2024, 5, {}, { { 5, "A" }, { 5, "B" }, { 5, "C" }, { 5, "D" }, { 5, "E" } } },
     // Items: offsets with an optional sign and no leading zero; the first key of an item names it.
     MonthRow { "offset_items", "[Пасха]\nRedDates=+0,049,- 7,366,+39 ,--7\nBlueDates=-0\n-0=a\n0=b\n", New, 2024, 5, { { 5, { DayMark::Blue, Pascha(0) } } }, { { 5, "a" } } },
+    MonthRow { "same_name_said_once", "[Январь по новому стилю]\n7=Рождество\n8=x\n[Декабрь по старому стилю]\n25=Рождество\n26=x\n", New, 2025, 1, {},
+        { { 7, "Рождество" }, { 8, "x" } } },
     MonthRow { "name_without_colour", "[Май]\n9=День Победы\n09=x\n9=y\n10=\n", New, 2024, 5, {}, { { 9, "День Победы" } } },
     MonthRow { "second_section_of_a_name_unread", "[Пасха]\n0=a\n[пасха]\n0=b\nRedDates=0\n", New, 2024, 5, {}, { { 5, "a" } } },
     // At the ends of the calendar the stated dates and Easters lie outside it: not shown.

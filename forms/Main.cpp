@@ -512,7 +512,8 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     const std::optional<calendar::TDate> date = CellDate(Cell, &shown);
     if (!date)
         return;
-    const std::optional<TDayMark> choice = ChooseDayMark(this, shown, Position);
+    const std::optional<TDayMark> choice = ChooseDayMark(
+        this, shown, Position, platform::FromCore(core::CellMenuTitle(view_, CellPosition(Cell))));
     if (!choice)
         return;
     // As a click on the cell would: the day becomes the selected one.

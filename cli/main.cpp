@@ -27,10 +27,23 @@ constexpr std::array kExtras {
 constexpr core::CommandLineSyntax kSyntax { "dalvorin-cal", DALVORIN_VERSION,
     "Показывает МЕСЯЦ года ГОД в терминале, или текущий месяц.", kExtras };
 
-// The marks of the month, as the window reads them from the same file.
-std::array<core::DayMark, 32> monthMarks(const std::string& bytes, std::string_view section)
+// The named days of the month, one line a day under it: "7  Рождество Христово", a day of
+// several names with them joined by "; " in the order the window's tooltip shows them.
+std::string namedDays(const core::MonthView& view)
 {
-    return core::MonthMarks(core::Profile::FromBytes(bytes), section);
+    std::string text;
+    int day = 0;
+    for (const core::DayName& name : view.Names) {
+        if (name.Day != day) {
+            day = name.Day;
+            // The first line end leaves a blank line under the month, the others end a line.
+            ((text += '\n') += std::to_string(day)) += "  ";
+        } else {
+            text += "; ";
+        }
+        text += name.Text;
+    }
+    return text.empty() ? text : text + '\n';
 }
 
 // Colours only for a terminal that wants them: https://no-color.org says a set, non-empty
@@ -93,8 +106,9 @@ int main(int argc, char** argv)
                                                             : core::ExportLayout::Vertical;
 
     const std::string marksFile = cli::ReadMarksFile(cli::MarksFileCandidates(cli::ProgramDir()));
+    // The marks of the month, as the window reads them from the same file.
     const core::MonthView view = core::MakeMonthView(reckoning, year, month,
-        monthMarks(marksFile, core::MonthNames[static_cast<std::size_t>(month - 1)]), today);
+        core::ReadMonthMarks(core::Profile::FromBytes(marksFile), reckoning, year, month), today);
 
     if (const auto target = line.Options.find("export"); target != line.Options.end()) {
         const std::string error
@@ -114,6 +128,7 @@ int main(int argc, char** argv)
     std::string text;
     for (const std::string& row : core::ExportLines(view, layout, colours ? decorate : nullptr))
         (text += row) += '\n';
+    text += namedDays(view);
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

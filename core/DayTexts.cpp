@@ -33,13 +33,16 @@ std::string YearInWords(std::int32_t Year)
                      : std::to_string(-static_cast<std::int64_t>(Year)) + " г. до н. э.";
 }
 
+std::string DayOfMonthInWords(int Day, int Month)
+{
+    std::string text = std::to_string(Day);
+    text += ' ';
+    return text += kMonthsGenitive.at(static_cast<std::size_t>(Month - 1));
+}
+
 std::string DateInWords(TDate Date)
 {
-    std::string text = std::to_string(Date.Day);
-    text += ' ';
-    text += kMonthsGenitive.at(static_cast<std::size_t>(Date.Month - 1));
-    text += ' ';
-    return text + YearInWords(Date.Year);
+    return DayOfMonthInWords(Date.Day, Date.Month) + ' ' + YearInWords(Date.Year);
 }
 
 std::string DayInWords(TReckoning Reckoning, TDate Date)
@@ -64,17 +67,24 @@ std::string MarkInWords(DayMark Mark)
     return std::string(kMarks.at(static_cast<std::size_t>(Mark)));
 }
 
-std::string DayToolTip(TReckoning Reckoning, TDate Date, DayMark Mark)
+std::string DayToolTip(
+    TReckoning Reckoning, TDate Date, DayMark Mark, std::span<const std::string_view> Names)
 {
-    std::string text = DayInWords(Reckoning, Date) + '\n' + OtherReckoningInWords(Reckoning, Date);
+    std::string text = DayInWords(Reckoning, Date);
+    for (const std::string_view name : Names)
+        (text += '\n') += name;
+    text += '\n' + OtherReckoningInWords(Reckoning, Date);
     if (Mark != DayMark::None)
         text += "\nОтмечен " + MarkInWords(Mark);
     return text;
 }
 
-std::string DayAccessibleName(TReckoning Reckoning, TDate Date, DayMark Mark, bool Today)
+std::string DayAccessibleName(TReckoning Reckoning, TDate Date, DayMark Mark, bool Today,
+    std::span<const std::string_view> Names)
 {
     std::string name = DayInWords(Reckoning, Date);
+    for (const std::string_view dayName : Names)
+        (name += ", ") += dayName;
     if (Mark != DayMark::None)
         name += ", отмечен " + MarkInWords(Mark);
     if (Today)

@@ -7,12 +7,17 @@
 #include "calendar_convert.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace core {
 
 // "2001 г." from year 1 on, "44 г. до н. э." before it (the year -44); plain digits.
 std::string YearInWords(std::int32_t Year);
+
+// "7 января": Day (1..31) of Month (1..12), the month in the genitive.
+std::string DayOfMonthInWords(int Day, int Month);
 
 // "7 января 2001 г.": the month in the genitive.
 std::string DateInWords(calendar::TDate Date);
@@ -28,14 +33,15 @@ std::string OtherReckoningInWords(calendar::TReckoning Reckoning, calendar::TDat
 // "красным", "синим", "зелёным", "голубым", "пурпурным"; empty for DayMark::None.
 std::string MarkInWords(DayMark Mark);
 
-// The day's tooltip: its date in words, the other reckoning's date and, for a marked day,
-// "Отмечен <colour>", one per line.
-std::string DayToolTip(calendar::TReckoning Reckoning, calendar::TDate Date, DayMark Mark);
+// The day's tooltip: its date in words, the names the marks file gives it, the other
+// reckoning's date and, for a marked day, "Отмечен <colour>", one per line.
+std::string DayToolTip(calendar::TReckoning Reckoning, calendar::TDate Date, DayMark Mark,
+    std::span<const std::string_view> Names = {});
 
-// The day's name for a screen reader: its date in words, ", отмечен <colour>" when marked and
-// ", сегодня" for today.
-std::string DayAccessibleName(
-    calendar::TReckoning Reckoning, calendar::TDate Date, DayMark Mark, bool Today = false);
+// The day's name for a screen reader: its date in words, its names, ", отмечен <colour>" when
+// marked and ", сегодня" for today, joined by ", ".
+std::string DayAccessibleName(calendar::TReckoning Reckoning, calendar::TDate Date, DayMark Mark,
+    bool Today = false, std::span<const std::string_view> Names = {});
 
 // The year box's tooltip: "2001 г. н. э.", or "44 г. до н. э. (астрономический год −43)".
 std::string YearToolTip(std::int32_t Year);

@@ -3,23 +3,6 @@
 #include <algorithm>
 
 namespace core {
-namespace {
-
-// The day 1..31 that item is the decimal text of, or 0.
-unsigned dayNamed(std::string_view item)
-{
-    if (item.empty() || item.size() > 2 || item.front() == '0')
-        return 0;
-    unsigned day = 0;
-    for (const char c : item) {
-        if (c < '0' || c > '9')
-            return 0;
-        day = day * 10 + static_cast<unsigned>(c - '0');
-    }
-    return day <= 31 ? day : 0;
-}
-
-} // namespace
 
 std::array<DayMark, 32> MonthMarks(const Profile& marks, std::string_view section)
 {
@@ -33,8 +16,8 @@ std::array<DayMark, 32> MonthMarks(const Profile& marks, std::string_view sectio
         std::string_view rest = *value;
         while (true) {
             const std::size_t comma = rest.find(',');
-            if (const unsigned day = dayNamed(rest.substr(0, comma)))
-                days[day] = static_cast<DayMark>(k);
+            if (const std::optional<int> day = DayNamed(rest.substr(0, comma)))
+                days[static_cast<std::size_t>(*day)] = static_cast<DayMark>(k);
             if (comma == std::string_view::npos)
                 break;
             rest.remove_prefix(comma + 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DayMark.h"
+#include "Feasts.h"
 #include "Profile.h"
 
 #include <array>
@@ -14,7 +15,9 @@
 
 namespace core {
 
-// The mark of each day 1..31 of the month whose section is named section (index 0 is unused
+// The marks of one section read as a month section, without the other sections that reach a
+// shown month (ReadMonthMarks, Feasts.h, reads them all). The mark of each day 1..31 of the
+// month whose section is named section (index 0 is unused
 // and None). The keys are applied in MarkKeys order and the later one wins; an item of a key's
 // comma-separated list names a day when it is exactly the day's decimal text ("7", not "07"
 // or " 7"); other items name nothing.

@@ -1,5 +1,7 @@
 #include "MarksEdit.h"
 
+#include "Feasts.h"
+#include "MonthView.h"
 #include "Profile.h"
 #include "Text.h"
 
@@ -15,6 +17,20 @@ namespace core {
 namespace {
 
 using Status = MarksEdit::Status;
+
+// Which items of a list name the day or offset being marked, and the text it is written with
+// when it is added to a list.
+struct ItemRule
+{
+    std::string text;
+    bool offset = false; // items are offsets from Easter, else days
+    int number = 0;
+
+    bool Names(std::string_view item) const
+    {
+        return (offset ? OffsetNamed(item) : DayNamed(item)) == number;
+    }
+};
 
 // Thrown inside MarkDay when the bytes cannot be changed as asked without touching others.
 struct NotEditable
@@ -184,18 +200,19 @@ bool needsQuotes(std::string_view value)
 }
 
 // The new list of one key with the day added or removed, or nothing when it stays.
-std::optional<std::string> changedList(std::string_view list, std::string_view day, bool chosen)
+std::optional<std::string> changedList(std::string_view list, const ItemRule& day, bool chosen)
 {
     std::vector<std::string> items = SplitString(list, ',');
+    const auto names = [&day](const std::string& item) { return day.Names(item); };
     if (chosen) {
-        if (std::find(items.begin(), items.end(), day) != items.end())
+        if (std::any_of(items.begin(), items.end(), names))
             return std::nullopt;
         if (list.empty())
-            return std::string(day);
+            return day.text;
         // A trailing comma gives no item of its own: the day takes its place.
-        return std::string(list) + (list.ends_with(',') ? "" : ",") + std::string(day);
+        return std::string(list) + (list.ends_with(',') ? "" : ",") + day.text;
     }
-    const auto named = std::erase(items, day);
+    const auto named = std::erase_if(items, names);
     if (named == 0)
         return std::nullopt;
     std::string joined;
@@ -230,7 +247,7 @@ std::vector<std::string_view> itemBytes(std::string_view value, const Layout& la
 // The splice that gives key line lineIndex the list newList: only the bytes of the value
 // change, and the items that stay keep their bytes.
 Splice valueSplice(std::string_view file, const Layout& layout, std::size_t lineIndex,
-    std::string_view newList, std::string_view day, bool chosen)
+    std::string_view newList, const ItemRule& day, bool chosen)
 {
     const Line& line = layout.lines[lineIndex];
     const ProfileLine parsed = ParseProfileLine(line.text);
@@ -256,13 +273,12 @@ Splice valueSplice(std::string_view file, const Layout& layout, std::size_t line
         bytes = file.substr(begin, end - begin);
         if (!parsed.value.empty() && !parsed.value.ends_with(','))
             bytes += comma;
-        bytes += encoded(day, kind);
+        bytes += encoded(day.text, kind);
     } else {
-        const std::string dayBytes = encoded(day, kind);
         std::size_t kept = 0;
         bool lastEmpty = false;
         for (const std::string_view item : itemBytes(file.substr(begin, end - begin), layout)) {
-            if (item == dayBytes)
+            if (day.Names(DecodeText(item, kind)))
                 continue;
             if (kept++ > 0)
                 bytes += comma;
@@ -333,15 +349,14 @@ Splice newSection(
     return linesAfter(file, layout, next - 1, lines);
 }
 
-} // namespace
-
-MarksEdit MarkDay(std::string_view file, std::string_view sectionName, int day, DayMark mark)
+// The marks file with the item of sectionName that day names marked as mark.
+MarksEdit markItem(
+    std::string_view file, std::string_view sectionName, const ItemRule& day, DayMark mark)
 {
     MarksEdit result;
     try {
         const Layout layout = layOut(file);
         const Section section = findSection(layout, sectionName);
-        const std::string dayText = std::to_string(day);
         const Profile before = Profile::FromBytes(file);
 
         std::vector<Splice> splices;
@@ -349,7 +364,7 @@ MarksEdit MarkDay(std::string_view file, std::string_view sectionName, int day, 
         for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
             const bool chosen = static_cast<int>(k) == static_cast<int>(mark);
             expected[k] = before.Value(sectionName, MarkKeys[k]);
-            const std::optional<std::string> list = changedList(expected[k], dayText, chosen);
+            const std::optional<std::string> list = changedList(expected[k], day, chosen);
             if (!list)
                 continue;
             // What lies past the reader's cut would come into view as the list changes.
@@ -360,11 +375,12 @@ MarksEdit MarkDay(std::string_view file, std::string_view sectionName, int day, 
             if (tooLong) {
                 result.status = Status::ListTooLong;
                 result.key = MarkKeys[k];
+                result.section = sectionName;
                 return result;
             }
             if (section.keyLine[k]) {
                 splices.push_back(
-                    valueSplice(file, layout, *section.keyLine[k], *list, dayText, chosen));
+                    valueSplice(file, layout, *section.keyLine[k], *list, day, chosen));
             } else {
                 const std::string keyLine
                     = encoded(std::string(MarkKeys[k]) + "=" + *list, layout.newTextKind);
@@ -402,6 +418,56 @@ MarksEdit MarkDay(std::string_view file, std::string_view sectionName, int day, 
         result.status = Status::NotEditable;
     }
     return result;
+}
+
+} // namespace
+
+MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark)
+{
+    return markItem(file, section, { std::to_string(day), false, day }, mark);
+}
+
+MarksEdit MarkOffset(std::string_view file, std::string_view section, int offset, DayMark mark)
+{
+    // An item that is there keeps its own text, "+49" or "49", as it moves to another list.
+    ItemRule rule { std::to_string(offset), true, offset };
+    const Profile marks = Profile::FromBytes(file);
+    for (const std::string_view key : MarkKeys) {
+        for (const std::string& item : SplitString(marks.Value(section, key), ',')) {
+            if (rule.Names(item)) {
+                rule.text = item;
+                return markItem(file, section, rule, mark);
+            }
+        }
+    }
+    return markItem(file, section, rule, mark);
+}
+
+MarksEdit MarkShownDay(
+    std::string_view file, calendar::TReckoning Reckoning, calendar::TDate Shown, DayMark mark)
+{
+    // Only a day of the calendar: its day number gives it back.
+    const bool inCalendar = Shown.Year != 0 && Shown.Year >= calendar::MinYear
+        && Shown.Year <= calendar::MaxYear && Shown.Month >= 1 && Shown.Month <= 12
+        && Shown.Day >= 1 && Shown.Day <= 31
+        && calendar::DateOfDayNumber(Reckoning, calendar::DayNumber(Reckoning, Shown)) == Shown;
+    if (!inCalendar)
+        return { Status::NotEditable, {}, {}, {} };
+    const MarkEntry entry
+        = ReadMonthMarks(Profile::FromBytes(file), Reckoning, Shown.Year, Shown.Month)
+              .MarkFrom[Shown.Day];
+    switch (entry.Source) {
+    case MarkSource::NewStyle:
+    case MarkSource::OldStyle:
+        return MarkDay(file, SectionName(entry.Source, entry.Month), entry.Item, mark);
+    case MarkSource::Pascha:
+    case MarkSource::WesternEaster:
+        return MarkOffset(file, SectionName(entry.Source, 0), entry.Item, mark);
+    case MarkSource::None:
+    case MarkSource::Month:
+        break;
+    }
+    return MarkDay(file, MonthNames[Shown.Month - 1u], Shown.Day, mark);
 }
 
 } // namespace core

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "DayMark.h"
+#include "calendar_convert.h"
 
 #include <string>
 #include <string_view>
@@ -33,11 +34,25 @@ struct MarksEdit
     Status status = Status::Unchanged;
     std::string bytes;
     std::string_view key; // ListTooLong: the key whose list is too long, one of MarkKeys
+    std::string section; // ListTooLong: the section of that list, as the edit names it
 };
 
 // The marks file `file` with `day` (1..31) of `section` (UTF-8) marked as `mark`, or unmarked
 // for DayMark::None. A day is named by an item of a list that is exactly its decimal number, as
 // the window reads it; every other item stays, in its order.
 MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark);
+
+// The same for an offset (-365..365) from Easter in an Easter section: an item names it by the
+// reader's rule for offsets ("49" and "+49" alike, Feasts.h). An item that is there keeps its
+// text as it moves to the chosen list; a new one is written "49" or "-7".
+MarksEdit MarkOffset(std::string_view file, std::string_view section, int offset, DayMark mark);
+
+// The day Shown of the month shown in Reckoning marked as mark: the edit goes where the day's
+// shown colour comes from (ReadMonthMarks, Feasts.h). When that is a section in a stated
+// reckoning or an Easter section, the item there moves to the chosen list, or is taken off for
+// DayMark::None; otherwise the day of the month section, as MarkDay. NotEditable for a date
+// that is not a day of the calendar.
+MarksEdit MarkShownDay(
+    std::string_view file, calendar::TReckoning Reckoning, calendar::TDate Shown, DayMark mark);
 
 } // namespace core

@@ -73,6 +73,17 @@ MonthView MakeMonthView(calendar::TReckoning Reckoning, std::int32_t Year, int M
     return view;
 }
 
+MonthView MakeMonthView(calendar::TReckoning Reckoning, std::int32_t Year, int Month,
+    MarkedMonth Marks, std::optional<calendar::TDate> Today)
+{
+    MonthView view = MakeMonthView(Reckoning, Year, Month, Marks.Marks, Today);
+    for (int day = 1; day <= view.DaysCount; ++day)
+        view.Cells[static_cast<std::size_t>(day - 1 + view.FirstWeekDay)].MarkFrom
+            = Marks.MarkFrom[static_cast<std::size_t>(day)];
+    view.Names = std::move(Marks.Names);
+    return view;
+}
+
 std::optional<int> CellOfDay(const MonthView& View, int Day)
 {
     if (Day < 1 || Day > View.DaysCount)
@@ -90,12 +101,33 @@ std::optional<calendar::TDate> DateOfCell(const MonthView& View, int Position)
     return calendar::TDate { View.Year, static_cast<std::uint8_t>(View.Month), day };
 }
 
+namespace {
+
+// The names of Day, in their order.
+std::vector<std::string_view> namesOf(const MonthView& View, int Day)
+{
+    std::vector<std::string_view> names;
+    for (const DayName& name : View.Names) {
+        if (name.Day == Day)
+            names.push_back(name.Text);
+    }
+    return names;
+}
+
+bool fromOwnSection(MarkSource source)
+{
+    return source != MarkSource::None && source != MarkSource::Month;
+}
+
+} // namespace
+
 std::string CellToolTip(const MonthView& View, int Position)
 {
     const std::optional<calendar::TDate> date = DateOfCell(View, Position);
     if (!date)
         return {};
-    return DayToolTip(View.Reckoning, *date, View.Cells[static_cast<std::size_t>(Position)].Mark);
+    return DayToolTip(View.Reckoning, *date, View.Cells[static_cast<std::size_t>(Position)].Mark,
+        namesOf(View, date->Day));
 }
 
 std::string CellAccessibleName(const MonthView& View, int Position)
@@ -104,7 +136,34 @@ std::string CellAccessibleName(const MonthView& View, int Position)
     if (!date)
         return "Пустая клетка";
     const MonthCell& cell = View.Cells[static_cast<std::size_t>(Position)];
-    return DayAccessibleName(View.Reckoning, *date, cell.Mark, cell.Today);
+    return DayAccessibleName(
+        View.Reckoning, *date, cell.Mark, cell.Today, namesOf(View, date->Day));
+}
+
+std::string CellMenuTitle(const MonthView& View, int Position)
+{
+    const std::optional<calendar::TDate> date = DateOfCell(View, Position);
+    if (!date)
+        return {};
+    const MarkEntry& colour = View.Cells[static_cast<std::size_t>(Position)].MarkFrom;
+    const DayName* named = nullptr;
+    for (const DayName& name : View.Names) {
+        if (name.Day != date->Day || !fromOwnSection(name.From.Source))
+            continue;
+        if (name.From == colour) {
+            named = &name;
+            break;
+        }
+        if (!named)
+            named = &name;
+    }
+    if (fromOwnSection(colour.Source) && (!named || named->From != colour))
+        return EntryInWords(colour);
+    if (!named)
+        return {};
+    // "Пасха" needs no "— Пасха" after it.
+    const std::string words = EntryInWords(named->From);
+    return named->Text == words ? words : named->Text + " \u2014 " + words;
 }
 
 std::string CellDescription(const MonthView& View, int Position)

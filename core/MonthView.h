@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DayMark.h"
+#include "Feasts.h"
 #include "calendar_convert.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace core {
 
@@ -27,6 +29,7 @@ struct MonthCell
 {
     std::uint8_t Day = 0; // 1..31; 0: the cell lies outside the month and is empty
     DayMark Mark = DayMark::None;
+    MarkEntry MarkFrom {}; // the marks file's entry that gives Mark
     bool Sunday = false; // the column, whether the cell is filled or not
     bool Today = false;
 
@@ -44,6 +47,7 @@ struct MonthView
     int YearDays = 0; // 365 or 366
     std::string GroupTitle; // the grid frame's title, the month's name between blanks: " Январь "
     std::string YearToolTip; // "2001 г. н. э."
+    std::vector<DayName> Names; // the names of the month's days, by day (Feasts.h)
 };
 
 // The month list's items, January first; also the marks file's section names.
@@ -59,6 +63,10 @@ int YearDaysCount(calendar::TReckoning Reckoning, std::int32_t Year);
 MonthView MakeMonthView(calendar::TReckoning Reckoning, std::int32_t Year, int Month,
     const std::array<DayMark, 32>& Marks, std::optional<calendar::TDate> Today);
 
+// The same with the marks and the names of the days from the marks file (ReadMonthMarks).
+MonthView MakeMonthView(calendar::TReckoning Reckoning, std::int32_t Year, int Month,
+    MarkedMonth Marks, std::optional<calendar::TDate> Today);
+
 // The grid position (0..41) of Day of the view's month; nothing for a day the month lacks.
 std::optional<int> CellOfDay(const MonthView& View, int Day);
 // The date a grid position shows; nothing for an empty cell or a position off the grid.
@@ -66,9 +74,17 @@ std::optional<calendar::TDate> DateOfCell(const MonthView& View, int Position);
 
 // The texts of a cell, made when asked for: its tooltip and its description (the date in the
 // other reckoning) are empty for an empty cell; its accessible name is then "Пустая клетка".
+// The tooltip and the accessible name carry the day's names.
 std::string CellToolTip(const MonthView& View, int Position);
 std::string CellAccessibleName(const MonthView& View, int Position);
 std::string CellDescription(const MonthView& View, int Position);
+
+// The day menu's first line, which says where the day's colour or name comes from when that
+// is a section in a stated reckoning or an Easter section: "Троица — Пасха + 49",
+// "Рождество Христово — 25 декабря по старому стилю", "Пасха западная − 2" (a colour without a
+// name). The entry that gives the colour comes first; else the first such name. Empty when
+// neither comes from such a section, or for an empty cell.
+std::string CellMenuTitle(const MonthView& View, int Position);
 
 // The month Months months after Month of Year (before it when negative), as the Page keys
 // step: year 0 does not exist, so December of -1 is followed by January of 1. Nothing when the

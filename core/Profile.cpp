@@ -2,6 +2,9 @@
 
 #include "Text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace core {
 namespace {
 
@@ -158,6 +161,38 @@ std::optional<std::string_view> Profile::Find(std::string_view section, std::str
         return false;
     });
     return found;
+}
+
+void Profile::ForEachKey(std::span<const std::string_view> Sections,
+    const std::function<void(std::size_t, const ProfileLine&)>& OnKey) const
+{
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t inside = none;
+    // Which of the sections have begun once; a redraw asks for fewer than 64.
+    std::uint64_t seen = 0;
+    const std::size_t count = std::min<std::size_t>(Sections.size(), 64);
+    forEachLine(text_, [&](std::string_view rawLine) {
+        const std::string_view trimmed = trimmedBlanks(rawLine);
+        if (trimmed.empty() || (inside == none && trimmed.front() != '['))
+            return true;
+        const ProfileLine line = ParseProfileLine(trimmed);
+        if (line.kind == ProfileLine::Kind::Section) {
+            inside = none;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (SameProfileName(line.name, Sections[i])) {
+                    // A later section of the same name is not read.
+                    const std::uint64_t bit = std::uint64_t { 1 } << i;
+                    if ((seen & bit) == 0)
+                        inside = i;
+                    seen |= bit;
+                    break;
+                }
+            }
+        } else if (line.kind == ProfileLine::Kind::Key && inside != none) {
+            OnKey(inside, line);
+        }
+        return true;
+    });
 }
 
 std::string Profile::Value(

@@ -26,7 +26,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,13 @@ public:
     // The value of key in section, or def when either is missing.
     std::string Value(
         std::string_view section, std::string_view key, std::string_view def = {}) const;
+
+    // One pass over the text for several sections at once: OnKey(i, line) for every key line
+    // of the first section named Sections[i], in the order of the lines, as Find would search
+    // it (the value not yet cut to MaxValueLength). A redraw asks for a few sections with a
+    // few keys each, and one pass costs what one Find does.
+    void ForEachKey(std::span<const std::string_view> Sections,
+        const std::function<void(std::size_t, const ProfileLine&)>& OnKey) const;
 
     // The decoded text, UTF-8.
     const std::string& Text() const { return text_; }

@@ -43,8 +43,8 @@ QIcon swatch(QColor color, bool ticked, const QWidget* parent)
     if (ticked) {
         // Black on the light colours, white on the dark ones.
         const bool light = qGray(color.rgb()) > 128;
-        painter.setPen(QPen(light ? Qt::black : Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap,
-            Qt::RoundJoin));
+        painter.setPen(
+            QPen(light ? Qt::black : Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         const QPointF tick[] = { { 4.0, 8.5 }, { 7.0, 11.5 }, { 12.0, 4.5 } };
         painter.drawPolyline(tick, 3);
@@ -63,10 +63,16 @@ QColor DayMarkColor(TDayMark Mark)
     return {};
 }
 
-std::optional<TDayMark> ChooseDayMark(QWidget* Parent, TDayMark Current, const QPoint& Position)
+std::optional<TDayMark> ChooseDayMark(
+    QWidget* Parent, TDayMark Current, const QPoint& Position, const QString& Title)
 {
     QMenu menu(Parent);
     menu.setObjectName(QStringLiteral("DayMenu"));
+    if (!Title.isEmpty()) {
+        // Says, not does: the colours below act on the entry it names.
+        menu.addAction(Title)->setEnabled(false);
+        menu.addSeparator();
+    }
     for (const MarkItem& item : kItems) {
         const bool shown = item.mark == Current;
         QAction* action = menu.addAction(

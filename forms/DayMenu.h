@@ -1,5 +1,7 @@
-// The context menu of a day cell: the five mark colours, each with a swatch of its colour and
-// the day's present mark checked, then "Снять отметку".
+// The context menu of a day cell: a disabled first line saying where the day's colour or name
+// comes from when the marks file gives it by a stated reckoning or Easter, then the five mark
+// colours, each with a swatch of its colour and the day's present mark checked, then
+// "Снять отметку".
 #pragma once
 
 #include "MarksEdit.h"
@@ -15,5 +17,6 @@ QColor DayMarkColor(TDayMark Mark);
 
 // Shows the menu at Position (global) for a day whose mark is Current and waits for the
 // choice: a colour, TDayMark::None for "Снять отметку", or nothing when the menu is closed
-// without one.
-std::optional<TDayMark> ChooseDayMark(QWidget* Parent, TDayMark Current, const QPoint& Position);
+// without one. Title, when not empty, is the first line (core::CellMenuTitle).
+std::optional<TDayMark> ChooseDayMark(
+    QWidget* Parent, TDayMark Current, const QPoint& Position, const QString& Title = {});

@@ -455,16 +455,16 @@ void TMainForm::ComboMonthChange()
     const QString section = ComboMonth->currentText();
     gBoxDays->setTitle(u' ' + section + u' ');
     const int m = MonthIndex();
-    std::array<core::DayMark, 32> marked {};
+    core::MarkedMonth marked;
     if (m >= 0) {
         // The marks file is looked up and read once per redraw and every colour answered from
         // that read; a missing or broken file reads as no marks. A day listed under several
         // colour keys shows the latest of them.
         const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
-        marked = core::MonthMarks(marks.coreProfile(), platform::ToCore(section));
+        marked = core::ReadMonthMarks(marks.coreProfile(), ShownReckoning(), ShownYear(), m + 1);
     }
-    view_ = core::MakeMonthView(ShownReckoning(), ShownYear(), std::max(m, 0) + 1, marked,
-        m >= 0 ? TodayDate() : std::nullopt);
+    view_ = core::MakeMonthView(ShownReckoning(), ShownYear(), std::max(m, 0) + 1,
+        std::move(marked), m >= 0 ? TodayDate() : std::nullopt);
     if (m >= 0)
         ShowGrid(view_);
     else
@@ -512,14 +512,15 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     const std::optional<calendar::TDate> date = CellDate(Cell, &shown);
     if (!date)
         return;
-    const std::optional<TDayMark> choice = ChooseDayMark(this, shown, Position);
+    const std::optional<TDayMark> choice = ChooseDayMark(
+        this, shown, Position, platform::FromCore(core::CellMenuTitle(view_, CellPosition(Cell))));
     if (!choice)
         return;
     // As a click on the cell would: the day becomes the selected one.
     Cell->setFocus(Qt::OtherFocusReason);
     DayCellEnter(Cell);
     const QString error = WriteDayMark(QStringList { MarksFileName } + configuredMarksFiles_,
-        userMarksFile_, ComboMonth->currentText(), date->Day, *choice);
+        userMarksFile_, ShownReckoning(), *date, *choice);
     if (!error.isEmpty())
         throw platform::Error(error);
     ComboMonthChange();

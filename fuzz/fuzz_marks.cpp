@@ -3,7 +3,9 @@
 // bytes, the answers must stay within what the drawing code relies on. This target stops at
 // the first answer that does not. It drives the core's reader (core/Profile.h), which every
 // front-end reads the marks file with.
+#include "core/Feasts.h"
 #include "core/Marks.h"
+#include "core/MonthView.h"
 #include "core/Profile.h"
 #include "core/Text.h"
 
@@ -131,6 +133,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (profile.Value(kMonthsLower[m], key) != value)
                 fail("the lower-case section name gave another answer", section, key, value);
         }
+    }
+
+    // The month as the window reads it with every section that reaches it, for one month and
+    // year per input, the ends of the calendar among them: a coloured day says where its colour
+    // comes from, an uncoloured one does not, and the names lie on the month's days, in order.
+    constexpr std::array<std::int32_t, 5> Years { 2024, 1900, -1, -32768, 32767 };
+    const std::size_t pick = std::hash<std::string_view> {}(bytes) / kMonths.size();
+    const auto reckoning
+        = pick % 2 == 0 ? calendar::TReckoning::Gregorian : calendar::TReckoning::Julian;
+    const std::int32_t year = Years[pick / 2 % Years.size()];
+    const int month = static_cast<int>(askedAgain) + 1;
+    const core::MarkedMonth read = core::ReadMonthMarks(profile, reckoning, year, month);
+    const core::MonthView view = core::MakeMonthView(reckoning, year, month, read, std::nullopt);
+    const std::string_view section = kMonths[askedAgain];
+    for (std::size_t day = 1; day <= 31; ++day) {
+        const bool marked = read.Marks[day] != core::DayMark::None;
+        if (marked != (read.MarkFrom[day].Source != core::MarkSource::None))
+            fail("a day's colour and its source disagree", section, "", std::to_string(day));
+        if (marked && static_cast<int>(day) > view.DaysCount)
+            fail("a day the month lacks is coloured", section, "", std::to_string(day));
+    }
+    for (std::size_t i = 0; i < read.Names.size(); ++i) {
+        const core::DayName& name = read.Names[i];
+        if (name.Day < 1 || name.Day > view.DaysCount || name.Text.empty()
+            || (i > 0 && read.Names[i - 1].Day > name.Day))
+            fail("a name off the month's days or out of order", section, "", name.Text);
+        if (core::CellToolTip(view, *core::CellOfDay(view, name.Day)).find(name.Text)
+            == std::string::npos)
+            fail("a day's tooltip lacks its name", section, "", name.Text);
     }
     return 0;
 }

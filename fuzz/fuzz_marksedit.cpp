@@ -51,7 +51,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
 
-    const std::string failure = marksproperty::checkMarkDay(bytes, section, day, mark);
+    std::string failure;
+    switch (next(3)) {
+    case 0:
+        failure = marksproperty::checkMarkDay(bytes, section, day, mark);
+        break;
+    case 1: {
+        // A section in a stated reckoning takes the same edit as a month section.
+        const std::string stated = std::string(section)
+            + (next(2) == 0 ? " по новому стилю" : " по старому стилю");
+        failure = marksproperty::checkMarkDay(bytes, stated, day, mark);
+        break;
+    }
+    default: {
+        // A day of a shown month, edited where its colour comes from: an Easter section too.
+        constexpr std::array<std::int32_t, 6> Years { 2024, 2025, 1900, -1, -32768, 32767 };
+        const auto reckoning
+            = next(2) == 0 ? calendar::TReckoning::Gregorian : calendar::TReckoning::Julian;
+        calendar::TDate shown { Years[next(Years.size())], static_cast<std::uint8_t>(month + 1),
+            static_cast<std::uint8_t>(day) };
+        if (calendar::DateOfDayNumber(reckoning, calendar::DayNumber(reckoning, shown)) != shown)
+            shown.Day = 28; // a day every month has
+        failure = marksproperty::checkMarkShownDay(bytes, reckoning, shown, mark);
+        break;
+    }
+    }
     if (!failure.empty()) {
         std::fprintf(stderr, "fuzz_marksedit: %s\n", failure.c_str());
         std::abort();

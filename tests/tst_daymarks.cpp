@@ -157,6 +157,8 @@ private slots:
     void checkedIsTheShownMark();
     void emptyCellHasNoMenu();
     void failedWriteShowsWhyAndKeepsTheFile();
+    void feastMarkedWhereItsColourComesFrom_data();
+    void feastMarkedWhereItsColourComesFrom();
 };
 
 void TestDayMarks::cleanup()
@@ -244,6 +246,54 @@ void TestDayMarks::checkedIsTheShownMark()
     QCOMPARE(seen.checked, checked);
     QCOMPARE(seen.unmarkEnabled, unmarkEnabled);
     QCOMPARE(readAll(marksPath()), before); // closing the menu writes nothing
+}
+
+// A marks file in UTF-8 with a month section, an old-style date and offsets from Pascha.
+QString feastFile()
+{
+    return u"[Январь]\nRedDates=1\n[Декабрь по старому стилю]\nBlueDates=25\n"
+           u"25=Рождество Христово\n[Пасха]\nBlueDates=-7,+49\n+49=Троица\n"_s;
+}
+
+void TestDayMarks::feastMarkedWhereItsColourComesFrom_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("after");
+    const QString file = feastFile();
+    // 25 December old style is 7 January 2025; Trinity 2025 is 8 June.
+    QTest::newRow("old style, recoloured")
+        << QDate(2025, 1, 1) << 7 << u"Рождество Христово — 25 декабря по старому стилю"_s
+        << u"Зелёный"_s
+        << QString(file).replace(u"BlueDates=25\n25=Рождество Христово\n"_s,
+               u"BlueDates=\n25=Рождество Христово\nLimeDates=25\n"_s);
+    QTest::newRow("offset from Pascha, unmarked")
+        << QDate(2025, 6, 1) << 8 << u"Троица — Пасха + 49"_s << u"Снять отметку"_s
+        << QString(file).replace(u"BlueDates=-7,+49"_s, u"BlueDates=-7"_s);
+    QTest::newRow("month section, as ever")
+        << QDate(2025, 1, 1) << 1 << QString() << u"Синий"_s
+        << QString(file).replace(u"RedDates=1\n"_s, u"RedDates=\nBlueDates=1\n"_s);
+}
+
+// A day whose colour comes from an old-style date or from Pascha: the menu says so in its
+// first line, and the colour chosen goes to that entry, in its own section.
+void TestDayMarks::feastMarkedWhereItsColourComesFrom()
+{
+    QFETCH(QDate, shown);
+    QFETCH(int, day);
+    QFETCH(QString, title);
+    QFETCH(QString, choice);
+    QFETCH(QString, after);
+    writeMarks(feastFile().toUtf8());
+    open(shown);
+    QLineEdit* cell = cellOfDay(day);
+    const MenuSeen seen = choose(cell, u"Menu key"_s, choice);
+    QCOMPARE(seen.texts.first(), title.isEmpty() ? u"Красный"_s : title);
+    if (!title.isEmpty())
+        QCOMPARE(seen.texts.at(1), u"-"_s);
+    QCOMPARE(QString::fromUtf8(readAll(marksPath())), after);
 }
 
 void TestDayMarks::emptyCellHasNoMenu()

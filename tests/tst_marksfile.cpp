@@ -107,7 +107,8 @@ private:
     // Day 9 of May marked blue, as the day's menu in the window asks for it.
     QString markNinthBlue() const
     {
-        return WriteDayMark(candidates(), UserMarksFile(), u"Май"_s, 9, TDayMark::Blue);
+        return WriteDayMark(candidates(), UserMarksFile(), calendar::TReckoning::Gregorian,
+            { 2026, 5, 9 }, TDayMark::Blue);
     }
     // The same, by a child process that runs as User, as a user who is not root would; the
     // message comes back through a pipe.
@@ -335,7 +336,9 @@ void TestMarksFile::otherUsersKeepTheirOwnMarks()
 
     asOtherUser();
     QCOMPARE(marksFrom(), u"system1"_s); // the first user's mark is not theirs
-    QCOMPARE(WriteDayMark(candidates(), UserMarksFile(), u"Май"_s, 2, TDayMark::Red), QString());
+    QCOMPARE(WriteDayMark(candidates(), UserMarksFile(), calendar::TReckoning::Gregorian,
+                 { 2026, 5, 2 }, TDayMark::Red),
+        QString());
     QCOMPARE(contents(other), QByteArray("[Май]\nRedDates=system1,2\n"));
     QCOMPARE(contents(path(u"user"_s)), QByteArray("[Май]\nRedDates=system1\nBlueDates=9\n"));
     QCOMPARE(files(),

@@ -4,6 +4,7 @@
 // core's decoding and case folding are also held to Qt's, which the files were always read with.
 #include "StringR.h"
 #include "TextCodec.h"
+#include "core/Feasts.h"
 #include "core/Text.h"
 
 #include <QDir>
@@ -351,38 +352,75 @@ void TestStringR::foldsCaseAsQt()
     QVERIFY(!platform::sameProfileName(u"\u212A", u"kk"));
 }
 
-// The marks file installed for everyone, read as the window reads it: the fixed-date public
-// holidays of Russia in red, nothing in the other colours, and UTF-8 text as it is shipped.
+// The marks file installed for everyone, read as the window reads it, in UTF-8 as it is
+// shipped: the public holidays of Russia in red by the new style, Pascha and the twelve great
+// feasts in blue, the fixed ones by the old style; shown here in the new style of 2025, when
+// Pascha is on 20 April.
 void TestStringR::shippedMarksFile_data()
 {
-    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("month");
     QTest::addColumn<QString>("redDates");
-    QTest::newRow("New Year holidays and Christmas") << u"Январь"_s << u"1,2,3,4,5,6,7,8"_s;
-    QTest::newRow("Defender of the Fatherland Day") << u"Февраль"_s << u"23"_s;
-    QTest::newRow("Women's Day") << u"Март"_s << u"8"_s;
-    QTest::newRow("no holiday in April") << u"Апрель"_s << u""_s;
-    QTest::newRow("Labour Day and Victory Day") << u"май"_s << u"1,9"_s;
-    QTest::newRow("Russia Day") << u"Июнь"_s << u"12"_s;
-    QTest::newRow("Unity Day") << u"НОЯБРЬ"_s << u"4"_s;
-    QTest::newRow("no holiday in December") << u"Декабрь"_s << u""_s;
+    QTest::addColumn<QString>("blueDates");
+    QTest::addColumn<QString>("names");
+    QTest::newRow("New Year holidays, Christmas, Theophany")
+        << 1 << u"1,2,3,4,5,6,8"_s << u"7,19"_s
+        << u"1 Новый год|2 Новогодние каникулы|3 Новогодние каникулы|4 Новогодние каникулы|"
+           u"5 Новогодние каникулы|6 Новогодние каникулы|7 Рождество Христово|"
+           u"8 Новогодние каникулы|19 Крещение Господне"_s;
+    QTest::newRow("Defender of the Fatherland Day, the Meeting of the Lord")
+        << 2 << u"23"_s << u"15"_s << u"15 Сретение Господне|23 День защитника Отечества"_s;
+    QTest::newRow("Women's Day") << 3 << u"8"_s << u""_s << u"8 Международный женский день"_s;
+    QTest::newRow("Annunciation, Palm Sunday, Pascha")
+        << 4 << u""_s << u"7,13,20"_s
+        << u"7 Благовещение Пресвятой Богородицы|13 Вход Господень в Иерусалим|20 Пасха"_s;
+    QTest::newRow("Labour Day, Victory Day, Ascension")
+        << 5 << u"1,9"_s << u"29"_s
+        << u"1 Праздник Весны и Труда|9 День Победы|29 Вознесение Господне"_s;
+    QTest::newRow("Trinity, Russia Day")
+        << 6 << u"12"_s << u"8"_s << u"8 День Святой Троицы|12 День России"_s;
+    QTest::newRow("Transfiguration, Dormition")
+        << 8 << u""_s << u"19,28"_s
+        << u"19 Преображение Господне|28 Успение Пресвятой Богородицы"_s;
+    QTest::newRow("Nativity of the Theotokos, Exaltation of the Cross")
+        << 9 << u""_s << u"21,27"_s
+        << u"21 Рождество Пресвятой Богородицы|27 Воздвижение Креста Господня"_s;
+    QTest::newRow("nothing in October") << 10 << u""_s << u""_s << u""_s;
+    QTest::newRow("Unity Day") << 11 << u"4"_s << u""_s << u"4 День народного единства"_s;
+    QTest::newRow("Presentation of the Theotokos")
+        << 12 << u""_s << u"4"_s << u"4 Введение во храм Пресвятой Богородицы"_s;
 }
 
 void TestStringR::shippedMarksFile()
 {
-    QFETCH(QString, month);
+    QFETCH(int, month);
     QFETCH(QString, redDates);
+    QFETCH(QString, blueDates);
+    QFETCH(QString, names);
     const QString path = QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini");
     QFile raw(path);
     QVERIFY2(raw.open(QIODevice::ReadOnly), qPrintable(path));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(raw.readAll());
     QVERIFY(!utf8.hasError());
-    QVERIFY(text.contains(u"[Январь]"_s));
+    QVERIFY(text.contains(u"[Пасха]"_s));
 
-    QCOMPARE(ReadIniValue(path, month, u"RedDates"_s), redDates);
-    const TIniFile file = ReadIniFile(path);
-    for (const QString& key : { u"BlueDates"_s, u"LimeDates"_s, u"AquaDates"_s, u"FuchsiaDates"_s })
-        QCOMPARE(ReadIniValue(file, month, key), QString());
+    const core::MarkedMonth read = core::ReadMonthMarks(
+        ReadIniFile(path).coreProfile(), calendar::TReckoning::Gregorian, 2025, month);
+    QStringList red, blue, named, other;
+    for (int day = 1; day <= 31; ++day) {
+        const core::DayMark mark = read.Marks[static_cast<std::size_t>(day)];
+        QStringList& list = mark == core::DayMark::Red ? red
+            : mark == core::DayMark::Blue              ? blue
+                                                       : other;
+        if (mark != core::DayMark::None)
+            list << QString::number(day);
+    }
+    for (const core::DayName& name : read.Names)
+        named << QString::number(name.Day) + u' ' + QString::fromStdString(name.Text);
+    QCOMPARE(red.join(u','), redDates);
+    QCOMPARE(blue.join(u','), blueDates);
+    QCOMPARE(other, QStringList());
+    QCOMPARE(named.join(u'|'), names);
 }
 
 QTEST_GUILESS_MAIN(TestStringR)

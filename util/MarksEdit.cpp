@@ -2,9 +2,11 @@
 
 #include "CoreText.h"
 
-TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMark Mark)
+TMarksEdit MarkShownDay(
+    QByteArrayView File, calendar::TReckoning Reckoning, calendar::TDate Shown, TDayMark Mark)
 {
     const core::MarksEdit edit
-        = core::MarkDay(platform::CoreBytes(File), platform::ToCore(Section), Day, Mark);
-    return { edit.status, platform::CoreBytesToQt(edit.bytes), platform::FromCore(edit.key) };
+        = core::MarkShownDay(platform::CoreBytes(File), Reckoning, Shown, Mark);
+    return { edit.status, platform::CoreBytesToQt(edit.bytes), platform::FromCore(edit.key),
+        platform::FromCore(edit.section) };
 }

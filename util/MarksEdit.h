@@ -3,6 +3,7 @@
 // and writes the bytes this hands back.
 #pragma once
 
+#include "calendar_convert.h"
 #include "core/DayMark.h"
 #include "core/MarksEdit.h"
 
@@ -18,8 +19,10 @@ struct TMarksEdit
     Status status = Status::Unchanged;
     QByteArray bytes; // Changed: the new file
     QString key; // ListTooLong: the key whose list is too long
+    QString section; // ListTooLong: the section of that list
 };
 
-// The marks file File with Day (1..31) of Section marked as Mark, or unmarked for
-// TDayMark::None (core::MarkDay).
-TMarksEdit MarkDay(QByteArrayView File, const QString& Section, int Day, TDayMark Mark);
+// The marks file File with the day Shown of the month shown in Reckoning marked as Mark, or
+// unmarked for TDayMark::None, in the section its colour comes from (core::MarkShownDay).
+TMarksEdit MarkShownDay(
+    QByteArrayView File, calendar::TReckoning Reckoning, calendar::TDate Shown, TDayMark Mark);

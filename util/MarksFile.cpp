@@ -131,8 +131,8 @@ TIniFile ReadMarksFile(const QStringList& Candidates, QString* Chosen) noexcept
     }
 }
 
-QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, const QString& Section,
-    int Day, TDayMark Mark)
+QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
+    calendar::TReckoning Reckoning, calendar::TDate Shown, TDayMark Mark)
 {
     // The file the window reads, found as ReadMarksFile finds it, and read now: the grid may
     // show an older state of it.
@@ -151,14 +151,14 @@ QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, con
         return notMarked(QStringLiteral("Папка настроек пользователя неизвестна"));
     const QString target = inPlace ? Candidates[found] : UserFile;
 
-    const TMarksEdit edit = MarkDay(file.bytes, Section, Day, Mark);
+    const TMarksEdit edit = MarkShownDay(file.bytes, Reckoning, Shown, Mark);
     switch (edit.status) {
     case TMarksEdit::Status::Unchanged:
         return {};
     case TMarksEdit::Status::ListTooLong:
         return notMarked(
             QStringLiteral("Список %1 в разделе [%2] файла %3 был бы длиннее %4 знаков")
-                .arg(edit.key, Section, native(target))
+                .arg(edit.key, edit.section, native(target))
                 .arg(platform::ProfileFile::MaxValueLength));
     case TMarksEdit::Status::FileTooBig:
         return notMarked(QStringLiteral("Файл %1 стал бы больше %2 байт")

@@ -34,8 +34,9 @@ TIniFile ReadMarksFile(const QStringList& Candidates, QString* Chosen = nullptr)
 // folder is known; empty otherwise.
 QString UserMarksFile();
 
-// Marks Day of Section as Mark (TDayMark::None removes the mark) in the marks file that the
-// window reads: the first of Candidates that ReadMarksFile would choose, read again now. The
+// Marks the day Shown of the month shown in Reckoning as Mark (TDayMark::None removes the
+// mark), in the section that gives the day its colour (MarkShownDay), in the marks file that
+// the window reads: the first of Candidates that ReadMarksFile would choose, read again now. The
 // file beside the program (Candidates[0]) and the user's own (UserFile) are changed in place.
 // When there is none yet, or the one found is the system's, the mark goes to UserFile, made
 // with its folder and starting as a copy of the system's so that its marks stay; no file is
@@ -44,5 +45,5 @@ QString UserMarksFile();
 // too big) is never written. Returns the message for the error box, in Russian and naming the
 // cause (a read-only file, a full disk, a folder where the file goes, ...), or an empty string
 // on success or when the file already says what was asked.
-QString WriteDayMark(const QStringList& Candidates, const QString& UserFile, const QString& Section,
-    int Day, TDayMark Mark);
+QString WriteDayMark(const QStringList& Candidates, const QString& UserFile,
+    calendar::TReckoning Reckoning, calendar::TDate Shown, TDayMark Mark);

@@ -211,6 +211,29 @@ TEST_F(Cal, MarkedDaysInTheWindowsColoursFromTheSameFile)
     EXPECT_EQ(coloured.Out.find("\x1b[91m9\x1b"), std::string::npos);
 }
 
+TEST_F(Cal, ListsTheNamedDaysUnderTheMonth)
+{
+    // January 2025 new style: names from the month section, from the old style (25 December is
+    // 7 January) and from Pascha 2024 (5 May) + 250 = 10 January; a day of two names.
+    fs::create_directories(dir_ / "dalvorin");
+    std::ofstream(dir_ / "dalvorin" / "reddates.ini", std::ios::binary)
+        << "[Январь]\nRedDates=1\n1=Новый год\n7=Святки\n"
+           "[Декабрь по старому стилю]\nBlueDates=25\n25=Рождество Христово\n"
+           "[Пасха]\n+250=Двести пятьдесят дней\n";
+    const std::string config = "XDG_CONFIG_HOME='" + dir_.string() + "' XDG_CONFIG_DIRS=/nowhere";
+    const Outcome result = run("1 2025", config);
+    ASSERT_EQ(result.Status, 0);
+    const std::string list = "\n\n1  Новый год\n7  Святки; Рождество Христово\n"
+                             "10  Двести пятьдесят дней\n";
+    ASSERT_GE(result.Out.size(), list.size());
+    EXPECT_EQ(result.Out.substr(result.Out.size() - list.size()), list) << result.Out;
+    // The export stays the window's file, without the names.
+    EXPECT_EQ(run("--export '" + (dir_ / "m.cal").string() + "' 1 2025", config).Status, 0);
+    EXPECT_EQ(readAll(dir_ / "m.cal"),
+        core::ExportBytes(core::MakeMonthView(TReckoning::Gregorian, 2025, 1, noMarks(), {}),
+            ExportLayout::Vertical));
+}
+
 struct BadRow
 {
     std::string_view Arguments;

@@ -6,6 +6,7 @@
 // which.
 #pragma once
 
+#include "core/Feasts.h"
 #include "core/MarksEdit.h"
 #include "core/Profile.h"
 #include "core/Text.h"
@@ -34,6 +35,27 @@ inline std::string markName(core::DayMark mark)
         ? "None"
         : std::string(core::MarkKeys[static_cast<std::size_t>(mark)]);
 }
+
+// What one edit marks: a day (1..31) of a month section or a section in a stated reckoning,
+// which an item names when it is exactly its decimal text; or an offset (-365..365) of an
+// Easter section, which an item names when it is its decimal text with or without a sign.
+struct Target
+{
+    int number = 0;
+    bool offset = false;
+
+    bool NamedBy(std::string_view item) const
+    {
+        std::string_view digits = item;
+        if (offset && !digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            digits.remove_prefix(1);
+        const int size = offset ? (number < 0 ? -number : number) : number;
+        if (digits != std::to_string(size))
+            return false;
+        return !offset || number == 0 || (item.front() == '-') == (number < 0);
+    }
+    std::string Shown() const { return (offset && number > 0 ? "+" : "") + std::to_string(number); }
+};
 
 namespace detail {
 
@@ -306,6 +328,12 @@ inline bool contains(const Items& list, std::string_view item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+inline bool contains(const Items& list, const Target& target)
+{
+    return std::any_of(list.begin(), list.end(),
+        [&target](const std::string& item) { return target.NamedBy(item); });
+}
+
 inline std::string itemsShown(const Items& list)
 {
     std::string out;
@@ -324,7 +352,7 @@ inline bool sameItems(const Items& a, const Items& b)
 using Lists = std::array<std::string, 5>;
 
 // Whether the lists already say what was asked: the day in the chosen key and no other.
-inline bool alreadyAsAsked(const Lists& lists, std::string_view day, int chosen)
+inline bool alreadyAsAsked(const Lists& lists, const Target& day, int chosen)
 {
     for (std::size_t k = 0; k < lists.size(); ++k) {
         if (contains(items(lists[k]), day) != (static_cast<int>(k) == chosen))
@@ -480,24 +508,34 @@ inline std::string checkLinesKept(std::string_view oldFile, std::string_view new
 
 } // namespace detail
 
-// Whether result, the answer of core::MarkDay(file, section, day, mark), is what the marks
+// Whether result, the answer of an edit marking day of section as mark, is what the marks
 // file's edit promises. Empty when it is, else what is wrong, first thing first.
-inline std::string checkMarksEdit(std::string_view file, std::string_view section, int day,
-    core::DayMark mark, const core::MarksEdit& result)
+inline std::string checkMarksEdit(std::string_view file, std::string_view section,
+    const Target& day, core::DayMark mark, const core::MarksEdit& result)
 {
     using namespace detail;
     using Status = core::MarksEdit::Status;
     using core::Profile;
 
-    const std::string what = "MarkDay([" + std::string(section) + "], " + std::to_string(day) + ", "
+    const std::string what = "Mark([" + std::string(section) + "], " + day.Shown() + ", "
         + markName(mark) + ") on " + shownBytes(file) + ": ";
-    const std::string dayText = std::to_string(day);
     const int chosen = static_cast<int>(mark);
     const Profile before = Profile::FromBytes(file);
     Lists oldLists;
     for (std::size_t k = 0; k < oldLists.size(); ++k)
         oldLists[k] = before.Value(section, core::MarkKeys[k]);
-    const bool asAsked = alreadyAsAsked(oldLists, dayText, chosen);
+    const bool asAsked = alreadyAsAsked(oldLists, day, chosen);
+    // The text the day is added with: an item that names it keeps its own as it moves.
+    std::string dayText = std::to_string(day.number);
+    bool named = false;
+    for (std::size_t k = 0; day.offset && !named && k < oldLists.size(); ++k) {
+        for (const std::string& item : items(oldLists[k])) {
+            if (!named && day.NamedBy(item)) {
+                dayText = item;
+                named = true;
+            }
+        }
+    }
 
     switch (result.status) {
     case Status::NotEditable:
@@ -510,7 +548,7 @@ inline std::string checkMarksEdit(std::string_view file, std::string_view sectio
             return what + "ListTooLong names " + shown(result.key) + ", not a colour key";
         const std::string& list = oldLists[static_cast<std::size_t>(k)];
         const std::string key(core::MarkKeys[static_cast<std::size_t>(k)]);
-        if (contains(items(list), dayText) == (k == chosen))
+        if (contains(items(list), day) == (k == chosen))
             return what + "ListTooLong for " + key + " = " + shown(list)
                 + ", which needs no change";
         const std::size_t length = core::Utf16Length(list);
@@ -559,13 +597,13 @@ inline std::string checkMarksEdit(std::string_view file, std::string_view sectio
         newLists[k] = reread.Value(section, key);
         const bool isChosen = static_cast<int>(k) == chosen;
         Items expected = items(oldLists[k]);
-        if (contains(expected, dayText) == isChosen) {
+        if (contains(expected, day) == isChosen) {
             if (newLists[k] != oldLists[k])
                 return what + key + " went from " + shown(oldLists[k]) + " to " + shown(newLists[k])
                     + ", though it needed no change" + newFileShown;
             continue;
         }
-        std::erase(expected, dayText);
+        std::erase_if(expected, [&day](const std::string& item) { return day.NamedBy(item); });
         if (isChosen)
             expected.push_back(dayText);
         if (!sameItems(items(newLists[k]), expected))
@@ -613,6 +651,12 @@ inline std::string checkMarksEdit(std::string_view file, std::string_view sectio
     return {};
 }
 
+inline std::string checkMarksEdit(std::string_view file, std::string_view section, int day,
+    core::DayMark mark, const core::MarksEdit& result)
+{
+    return checkMarksEdit(file, section, Target { day, false }, mark, result);
+}
+
 // core::MarkDay(file, section, day, mark) held to checkMarksEdit. *after, when given, receives
 // the file as it is after the edit (the old bytes when nothing was written), for a chain of
 // edits.
@@ -625,6 +669,32 @@ inline std::string checkMarkDay(std::string_view file, std::string_view section,
         *after = result.status == core::MarksEdit::Status::Changed ? std::move(result.bytes)
                                                                    : std::string(file);
     return failure;
+}
+
+// core::MarkShownDay(file, reckoning, shown, mark) held to checkMarksEdit, for the entry the
+// reader says gives the shown day its colour (the day of the month section when none does).
+inline std::string checkMarkShownDay(std::string_view file, calendar::TReckoning reckoning,
+    calendar::TDate shown, core::DayMark mark, std::string* after = nullptr)
+{
+    const core::MarkEntry entry
+        = core::ReadMonthMarks(core::Profile::FromBytes(file), reckoning, shown.Year, shown.Month)
+              .MarkFrom[shown.Day];
+    std::string section = core::SectionName(core::MarkSource::Month, shown.Month);
+    Target day { shown.Day, false };
+    if (entry.Source != core::MarkSource::None && entry.Source != core::MarkSource::Month) {
+        section = core::SectionName(entry.Source, entry.Month);
+        const bool offset = entry.Source == core::MarkSource::Pascha
+            || entry.Source == core::MarkSource::WesternEaster;
+        day = { entry.Item, offset };
+    }
+    core::MarksEdit result = core::MarkShownDay(file, reckoning, shown, mark);
+    const std::string failure = checkMarksEdit(file, section, day, mark, result);
+    if (after)
+        *after = result.status == core::MarksEdit::Status::Changed ? std::move(result.bytes)
+                                                                   : std::string(file);
+    return failure.empty() ? failure
+                           : std::to_string(shown.Year) + "-" + std::to_string(shown.Month) + "-"
+            + std::to_string(shown.Day) + ": " + failure;
 }
 
 } // namespace marksproperty

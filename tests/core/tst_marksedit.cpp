@@ -221,3 +221,64 @@ TEST(MarksEdit, LongListsHold1021Characters)
 }
 
 } // namespace
+
+namespace {
+
+struct ShownRow
+{
+    const char* name;
+    std::string file;
+    calendar::TReckoning reckoning;
+    calendar::TDate shown;
+    DayMark mark;
+    Status status;
+    std::string expected; // Changed only
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ShownDay : public testing::TestWithParam<ShownRow>
+{
+};
+
+// Marking a day of the shown month edits the entry its colour comes from.
+TEST_P(ShownDay, EditsTheEntryOfItsColour)
+{
+    const ShownRow& row = GetParam();
+    const core::MarksEdit edit = core::MarkShownDay(row.file, row.reckoning, row.shown, row.mark);
+    EXPECT_EQ(edit.status, row.status);
+    EXPECT_TRUE(sameBytes(edit.bytes, row.expected));
+}
+
+constexpr auto New = calendar::TReckoning::Gregorian;
+constexpr auto Old = calendar::TReckoning::Julian;
+// Pascha 2024 is 5 May new style, 22 April old style: Trinity is 23 June new style.
+const std::string Pascha = "[Пасха]\r\nRedDates=0\r\nBlueDates=-7,+49,39\r\n+49=Троица\r\n";
+const std::string Christmas
+    = "[Январь]\nRedDates=1\n[Декабрь по старому стилю]\nBlueDates=24,25\n25=Рождество Христово\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(MarksEdit, ShownDay, testing::Values(
+    ShownRow { "easter_offset_keeps_its_text", Pascha, New, { 2024, 6, 23 }, DayMark::Red, Status::Changed,
+        "[Пасха]\r\nRedDates=0,+49\r\nBlueDates=-7,39\r\n+49=Троица\r\n" },
+    ShownRow { "easter_offset_unmarked", Pascha, New, { 2024, 6, 23 }, DayMark::None, Status::Changed,
+        "[Пасха]\r\nRedDates=0\r\nBlueDates=-7,39\r\n+49=Троица\r\n" },
+    ShownRow { "easter_shown_old_style", Pascha, Old, { 2024, 4, 22 }, DayMark::Fuchsia, Status::Changed,
+        "[Пасха]\r\nRedDates=\r\nBlueDates=-7,+49,39\r\n+49=Троица\r\nFuchsiaDates=0\r\n" },
+    ShownRow { "easter_colour_already_chosen", Pascha, New, { 2024, 6, 23 }, DayMark::Blue, Status::Unchanged, {} },
+    ShownRow { "old_style_day_recoloured", Christmas, New, { 2025, 1, 7 }, DayMark::Lime, Status::Changed,
+        "[Январь]\nRedDates=1\n[Декабрь по старому стилю]\nBlueDates=24\n25=Рождество Христово\nLimeDates=25\n" },
+    ShownRow { "old_style_day_unmarked", Christmas, New, { 2025, 1, 7 }, DayMark::None, Status::Changed,
+        "[Январь]\nRedDates=1\n[Декабрь по старому стилю]\nBlueDates=24\n25=Рождество Христово\n" },
+    ShownRow { "month_section_colour_stays_there", Christmas, New, { 2025, 1, 1 }, DayMark::Blue, Status::Changed,
+        "[Январь]\nRedDates=\nBlueDates=1\n[Декабрь по старому стилю]\nBlueDates=24,25\n25=Рождество Христово\n" },
+    ShownRow { "named_but_uncoloured_day_goes_to_the_month", "[Пасха]\n0=Пасха\n", New, { 2024, 5, 5 }, DayMark::Red, Status::Changed,
+        "[Пасха]\n0=Пасха\n\n[Май]\nRedDates=5\n" },
+    ShownRow { "not_a_day_of_the_calendar", Pascha, New, { 2024, 2, 30 }, DayMark::Red, Status::NotEditable, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace

@@ -145,6 +145,51 @@ TEST_P(Property, Chains)
     }
 }
 
+// The days of the shown months of a year edited through MarkShownDay: 1 January and every day whose colour comes from a section in a stated reckoning or an Easter section, in
+// both reckonings, each in every colour; then a chain that recolours and unmarks those days.
+TEST_P(Property, ShownDays)
+{
+    const std::string& file = GetParam().bytes;
+    const core::Profile profile = core::Profile::FromBytes(file);
+    std::size_t failed = 0;
+    std::string first;
+    std::string current = file;
+    for (const calendar::TReckoning reckoning :
+        { calendar::TReckoning::Gregorian, calendar::TReckoning::Julian }) {
+        for (int month = 1; month <= 12; ++month) {
+            const core::MarkedMonth read = core::ReadMonthMarks(profile, reckoning, 2024, month);
+            // Month sections alone are EveryEdit's: one of their days here.
+            std::vector<int> days;
+            if (month == 1)
+                days.push_back(1);
+            for (int day = 1; day <= 31; ++day) {
+                const core::MarkSource source = read.MarkFrom[static_cast<std::size_t>(day)].Source;
+                if (source != core::MarkSource::None && source != core::MarkSource::Month)
+                    days.push_back(day);
+            }
+            for (const int day : days) {
+                const calendar::TDate shown { 2024, static_cast<std::uint8_t>(month),
+                    static_cast<std::uint8_t>(day) };
+                for (const DayMark mark : AllMarks) {
+                    const std::string failure
+                        = marksproperty::checkMarkShownDay(file, reckoning, shown, mark);
+                    if (!failure.empty() && failed++ == 0)
+                        first = failure;
+                }
+                for (const DayMark mark : { static_cast<DayMark>(day % 5), DayMark::None }) {
+                    std::string next;
+                    const std::string failure
+                        = marksproperty::checkMarkShownDay(current, reckoning, shown, mark, &next);
+                    if (!failure.empty() && failed++ == 0)
+                        first = "chain: " + failure;
+                    current = std::move(next);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0U) << "the first: " << first;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MarksFiles, Property, testing::ValuesIn(filesToEdit()), [](const auto& info) {
         std::string name = info.param.name;

@@ -32,16 +32,16 @@ constexpr core::CommandLineSyntax kSyntax { "dalvorin-cal", DALVORIN_VERSION,
 std::string namedDays(const core::MonthView& view)
 {
     std::string text;
-    int day = 0;
-    for (const core::DayName& name : view.Names) {
-        if (name.Day != day) {
-            day = name.Day;
+    for (int day = 1; day <= view.DaysCount; ++day) {
+        const std::vector<std::string_view> names = core::DayNames(view, day);
+        for (std::size_t k = 0; k < names.size(); ++k) {
             // The first line end leaves a blank line under the month, the others end a line.
-            ((text += '\n') += std::to_string(day)) += "  ";
-        } else {
-            text += "; ";
+            if (k == 0)
+                ((text += '\n') += std::to_string(day)) += "  ";
+            else
+                text += "; ";
+            text += names[k];
         }
-        text += name.Text;
     }
     return text.empty() ? text : text + '\n';
 }

@@ -247,14 +247,6 @@ MarkedMonth ReadMonthMarks(const Profile& Marks, TReckoning Reckoning, std::int3
         const Part& part = parts[i];
         for (const auto& named : part.names) {
             forEachDay(part, named.first, [&](std::size_t day) {
-                // A name the day already has, such as a feast that is both a holiday of the
-                // new style and a feast of the old, is said once.
-                const bool said = std::any_of(
-                    result.Names.begin(), result.Names.end(), [&](const DayName& name) {
-                        return name.Day == day && name.Text == named.second;
-                    });
-                if (said)
-                    return;
                 result.Names.push_back({ static_cast<std::uint8_t>(day),
                     { part.source, static_cast<std::uint8_t>(part.month),
                         static_cast<std::int16_t>(named.first) },

@@ -64,7 +64,8 @@ struct MarkedMonth
     }();
     std::array<MarkEntry, 32> MarkFrom {}; // the entry that gives the day its shown colour
     // By day; a day's names in the order month section, new style, old style, Pascha, western
-    // Easter, each in its file order; a name the day already has is not repeated.
+    // Easter, each in its file order. Every entry keeps its name, so that the day menu can say
+    // the name of the entry it acts on; a text says a name once (DayNames).
     std::vector<DayName> Names;
 };
 

@@ -3,6 +3,7 @@
 #include "DayTexts.h"
 #include "calendar_year.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace core {
@@ -101,18 +102,17 @@ std::optional<calendar::TDate> DateOfCell(const MonthView& View, int Position)
     return calendar::TDate { View.Year, static_cast<std::uint8_t>(View.Month), day };
 }
 
-namespace {
-
-// The names of Day, in their order.
-std::vector<std::string_view> namesOf(const MonthView& View, int Day)
+std::vector<std::string_view> DayNames(const MonthView& View, int Day)
 {
     std::vector<std::string_view> names;
     for (const DayName& name : View.Names) {
-        if (name.Day == Day)
+        if (name.Day == Day && std::find(names.begin(), names.end(), name.Text) == names.end())
             names.push_back(name.Text);
     }
     return names;
 }
+
+namespace {
 
 bool fromOwnSection(MarkSource source)
 {
@@ -127,7 +127,7 @@ std::string CellToolTip(const MonthView& View, int Position)
     if (!date)
         return {};
     return DayToolTip(View.Reckoning, *date, View.Cells[static_cast<std::size_t>(Position)].Mark,
-        namesOf(View, date->Day));
+        DayNames(View, date->Day));
 }
 
 std::string CellAccessibleName(const MonthView& View, int Position)
@@ -137,7 +137,7 @@ std::string CellAccessibleName(const MonthView& View, int Position)
         return "Пустая клетка";
     const MonthCell& cell = View.Cells[static_cast<std::size_t>(Position)];
     return DayAccessibleName(
-        View.Reckoning, *date, cell.Mark, cell.Today, namesOf(View, date->Day));
+        View.Reckoning, *date, cell.Mark, cell.Today, DayNames(View, date->Day));
 }
 
 std::string CellMenuTitle(const MonthView& View, int Position)

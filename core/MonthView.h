@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,10 @@ MonthView MakeMonthView(calendar::TReckoning Reckoning, std::int32_t Year, int M
 std::optional<int> CellOfDay(const MonthView& View, int Day);
 // The date a grid position shows; nothing for an empty cell or a position off the grid.
 std::optional<calendar::TDate> DateOfCell(const MonthView& View, int Position);
+
+// The names of Day in the order they are shown, each text once: a feast that is both a holiday
+// of the new style and a feast of the old is one name.
+std::vector<std::string_view> DayNames(const MonthView& View, int Day);
 
 // The texts of a cell, made when asked for: its tooltip and its description (the date in the
 // other reckoning) are empty for an empty cell; its accessible name is then "Пустая клетка".

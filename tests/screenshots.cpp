@@ -1,14 +1,15 @@
 // Saves pictures of Dalvorin's windows for the documentation:
 //   xvfb-run -a build/dev/tests/screenshots docs
-// The main window opens on a fixed day with a marks file beside the program, so every picture
-// shows the same month, Sunday column and marks; the two dialogs are opened by their buttons,
-// the marks menu of a day by the Menu key, the tooltip of that day by hovering it.
+// The main window opens on January 2025 with the shipped marks file beside the program, so every
+// picture shows the same month, Sunday column and marks; the two dialogs are opened by their
+// buttons, the marks menu of a day by the Menu key, the tooltip of that day by hovering it.
 #include "About.h"
 #include "Application.h"
 #include "Main.h"
 #include "ModalHelper.h"
 #include "SaveTo.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -69,6 +70,10 @@ void grabDayToolTip(TMainForm& window, QLineEdit* cell, const QString& path)
 {
     const QPoint at = cell->rect().center();
     QHelpEvent hover(QEvent::ToolTip, at, cell->mapToGlobal(at));
+    // The pointer over the cell, as the user's is: a pointer elsewhere leaves the cell and
+    // takes the tooltip away.
+    QCursor::setPos(cell->mapToGlobal(at));
+    QTest::qWait(100);
     QApplication::sendEvent(cell, &hover);
     QTest::qWait(400);
     QRect tip;
@@ -88,17 +93,17 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const QDir outDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
+    // The marks file Dalvorin ships, beside the program where the window looks first.
+    QFile shipped(QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini"));
     QFile marks(QCoreApplication::applicationDirPath() + QStringLiteral("/reddates.ini"));
     const bool madeMarks = !marks.exists();
-    if (madeMarks && marks.open(QIODevice::WriteOnly)) {
-        marks.write("[\xDF\xED\xE2\xE0\xF0\xFC]\r\nRedDates=1,7\r\nBlueDates=25\r\n"
-                    "[\xCC\xE0\xE9]\r\nRedDates=1,2,9\r\nFuchsiaDates=9\r\n"
-                    "[\xC4\xE5\xEA\xE0\xE1\xF0\xFC]\r\nBlueDates=31\r\nLimeDates=12\r\n"
-                    "AquaDates=20\r\n");
+    if (madeMarks && shipped.open(QIODevice::ReadOnly) && marks.open(QIODevice::WriteOnly)) {
+        marks.write(shipped.readAll());
         marks.close();
     }
 
-    TMainForm window(QDate(2026, 12, 15));
+    // January 2025: the new year's holidays in red and Christmas, 25 December old style, in blue.
+    TMainForm window(2025, 1, 7, TMainForm::TStyle::New, QDate(2026, 12, 15));
     MainForm = &window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -107,9 +112,10 @@ int main(int argc, char* argv[])
     saved = window.grab().save(outDir.filePath(QStringLiteral("main-window.png")));
     grabDialog<TSaveToForm>(window.btnSaveTo, outDir.filePath(QStringLiteral("export-dialog.png")));
     grabDialog<TFormAbout>(window.btnAbout, outDir.filePath(QStringLiteral("about-box.png")));
-    grabDayMenu(window, window.DayEdits[3][4], outDir.filePath(QStringLiteral("day-menu.png")));
+    // 7 January 2025, a Tuesday: the second column of the second row.
     grabDayToolTip(
-        window, window.DayEdits[3][4], outDir.filePath(QStringLiteral("day-tooltip.png")));
+        window, window.DayEdits[1][1], outDir.filePath(QStringLiteral("day-tooltip.png")));
+    grabDayMenu(window, window.DayEdits[1][1], outDir.filePath(QStringLiteral("day-menu.png")));
 
     MainForm = nullptr;
     if (madeMarks)

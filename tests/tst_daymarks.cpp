@@ -272,6 +272,11 @@ void TestDayMarks::feastMarkedWhereItsColourComesFrom_data()
     QTest::newRow("offset from Pascha, unmarked")
         << QDate(2025, 6, 1) << 8 << u"Троица — Пасха + 49"_s << u"Снять отметку"_s
         << QString(file).replace(u"BlueDates=-7,+49"_s, u"BlueDates=-7"_s);
+    QTest::newRow("offset from Pascha, recoloured")
+        << QDate(2025, 6, 1) << 8 << u"Троица — Пасха + 49"_s << u"Красный"_s
+        << QString(file)
+               .replace(u"BlueDates=-7,+49"_s, u"BlueDates=-7"_s)
+               .replace(u"+49=Троица\n"_s, u"+49=Троица\nRedDates=+49\n"_s);
     QTest::newRow("month section, as ever")
         << QDate(2025, 1, 1) << 1 << QString() << u"Синий"_s
         << QString(file).replace(u"RedDates=1\n"_s, u"RedDates=\nBlueDates=1\n"_s);

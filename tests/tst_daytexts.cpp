@@ -79,6 +79,8 @@ private slots:
     void todayIsSaid_data();
     void todayIsSaid();
     void namesFollowTheGrid();
+    void shippedFeasts_data();
+    void shippedFeasts();
 };
 
 void TestDayTexts::dayTexts_data()
@@ -320,6 +322,70 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale::c());
     TestDayTexts test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestDayTexts::shippedFeasts_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<TMainForm::TStyle>("style");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("name");
+    const auto New = TMainForm::TStyle::New;
+    const auto Old = TMainForm::TStyle::Old;
+    // Christmas is 25 December old style in both views; the new style's 7 January is also a
+    // red holiday, and the later colour, the feast's blue, wins.
+    QTest::newRow("Christmas, new style")
+        << 2025 << 1 << New << 7
+        << u"Вторник, 7 января 2025 г.\nРождество Христово\nПо старому стилю: 25 декабря 2024 г.\n"
+           u"Отмечен синим"_s
+        << u"Вторник, 7 января 2025 г., Рождество Христово, отмечен синим"_s;
+    QTest::newRow("Christmas, old style")
+        << 2024 << 12 << Old << 25
+        << u"Вторник, 25 декабря 2024 г.\nРождество Христово\nПо новому стилю: 7 января 2025 г.\n"
+           u"Отмечен синим"_s
+        << u"Вторник, 25 декабря 2024 г., Рождество Христово, отмечен синим"_s;
+    QTest::newRow("Pascha, new style")
+        << 2025 << 4 << New << 20
+        << u"Воскресенье, 20 апреля 2025 г.\nПасха\nПо старому стилю: 7 апреля 2025 г.\n"
+           u"Отмечен синим"_s
+        << u"Воскресенье, 20 апреля 2025 г., Пасха, отмечен синим"_s;
+    QTest::newRow("Pascha, old style")
+        << 2025 << 4 << Old << 7
+        << u"Воскресенье, 7 апреля 2025 г.\nПасха\nПо новому стилю: 20 апреля 2025 г.\n"
+           u"Отмечен синим"_s
+        << u"Воскресенье, 7 апреля 2025 г., Пасха, отмечен синим"_s;
+    // Victory Day is a date of the new style: the old style shows it on 26 April.
+    QTest::newRow("Victory Day, old style")
+        << 2025 << 4 << Old << 26
+        << u"Пятница, 26 апреля 2025 г.\nДень Победы\nПо новому стилю: 9 мая 2025 г.\n"
+           u"Отмечен красным"_s
+        << u"Пятница, 26 апреля 2025 г., День Победы, отмечен красным"_s;
+}
+
+// The marks file Dalvorin ships: the feasts and holidays in their colours and with their names,
+// on the days of whichever reckoning is shown.
+void TestDayTexts::shippedFeasts()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(TMainForm::TStyle, style);
+    QFETCH(int, day);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, name);
+    QFile shipped(QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    open(year, month, style, shipped.readAll());
+    QLineEdit* cell = cellOfDay(day);
+
+    QCOMPARE(hover(cell), toolTip);
+    QCOMPARE(accessible(cell, QAccessible::Name), name);
+    QCOMPARE(accessible(cell, QAccessible::Description), toolTip.split(u'\n').at(2));
+    const QColor colour = toolTip.endsWith(u"синим"_s) ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    QCOMPARE(cell->palette().color(QPalette::Text), colour);
 }
 
 #include "tst_daytexts.moc"

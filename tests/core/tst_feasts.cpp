@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Feasts, ReadMonth, testing::Values(
     MonthRow { "names_in_source_order", kEveryKind, New, 2024, 5, {}, { { 5, "A" }, { 5, "B" }, { 5, "C" }, { 5, "D" }, { 5, "E" } } },
     // Items: offsets with an optional sign and no leading zero; the first key of an item names it.
     MonthRow { "offset_items", "[Пасха]\nRedDates=+0,049,- 7,366,+39 ,--7\nBlueDates=-0\n-0=a\n0=b\n", New, 2024, 5, { { 5, { DayMark::Blue, Pascha(0) } } }, { { 5, "a" } } },
-    MonthRow { "same_name_said_once", "[Январь по новому стилю]\n7=Рождество\n8=x\n[Декабрь по старому стилю]\n25=Рождество\n26=x\n", New, 2025, 1, {},
-        { { 7, "Рождество" }, { 8, "x" } } },
+    MonthRow { "same_name_kept_by_each_entry", "[Январь по новому стилю]\n7=Рождество\n8=x\n[Декабрь по старому стилю]\n25=Рождество\n26=x\n", New, 2025, 1, {},
+        { { 7, "Рождество" }, { 7, "Рождество" }, { 8, "x" }, { 8, "x" } } },
     MonthRow { "name_without_colour", "[Май]\n9=День Победы\n09=x\n9=y\n10=\n", New, 2024, 5, {}, { { 9, "День Победы" } } },
     MonthRow { "second_section_of_a_name_unread", "[Пасха]\n0=a\n[пасха]\n0=b\nRedDates=0\n", New, 2024, 5, {}, { { 5, "a" } } },
     // At the ends of the calendar the stated dates and Easters lie outside it: not shown.
@@ -224,6 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Feasts, CellTexts, testing::Values(
     CellRow { "month_section_alone_no_title", "[Май]\nRedDates=9\n9=День Победы\n[Пасха]\n0=Пасха\n", 2024, 5, 9,
         "Четверг, 9 мая 2024 г.\nДень Победы\nПо старому стилю: 26 апреля 2024 г.\nОтмечен красным",
         "Четверг, 9 мая 2024 г., День Победы, отмечен красным", "" },
+    // A holiday of the new style that is also the feast giving the colour: the name said once,
+    // the menu naming the feast's entry with it.
+    CellRow { "same_name_twice_said_once", "[Январь по новому стилю]\nRedDates=7\n7=Рождество Христово\n[Декабрь по старому стилю]\nBlueDates=25\n25=Рождество Христово\n", 2025, 1, 7,
+        "Вторник, 7 января 2025 г.\nРождество Христово\nПо старому стилю: 25 декабря 2024 г.\nОтмечен синим",
+        "Вторник, 7 января 2025 г., Рождество Христово, отмечен синим",
+        "Рождество Христово \u2014 25 декабря по старому стилю" },
     CellRow { "two_names", "[Май]\n5=Май\n[Пасха]\n0=Пасха\n", 2024, 5, 5,
         "Воскресенье, 5 мая 2024 г.\nМай\nПасха\nПо старому стилю: 22 апреля 2024 г.",
         "Воскресенье, 5 мая 2024 г., Май, Пасха", "Пасха" }),

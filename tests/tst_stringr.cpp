@@ -5,6 +5,7 @@
 #include "StringR.h"
 #include "TextCodec.h"
 #include "core/Feasts.h"
+#include "core/MonthView.h"
 #include "core/Text.h"
 
 #include <QDir>
@@ -415,8 +416,13 @@ void TestStringR::shippedMarksFile()
         if (mark != core::DayMark::None)
             list << QString::number(day);
     }
-    for (const core::DayName& name : read.Names)
-        named << QString::number(name.Day) + u' ' + QString::fromStdString(name.Text);
+    // The names as the window says them: each once.
+    const core::MonthView view
+        = core::MakeMonthView(calendar::TReckoning::Gregorian, 2025, month, read, std::nullopt);
+    for (int day = 1; day <= view.DaysCount; ++day) {
+        for (const std::string_view name : core::DayNames(view, day))
+            named << QString::number(day) + u' ' + QString::fromUtf8(name.data(), name.size());
+    }
     QCOMPARE(red.join(u','), redDates);
     QCOMPARE(blue.join(u','), blueDates);
     QCOMPARE(other, QStringList());

@@ -315,7 +315,7 @@ void TestColours()
     RemoveDirectoryW(folder.c_str());
 
     for (const auto& [mark, expected] : marks)
-        Check(TMainForm::CellColour({ 4, mark, true, false }) == expected,
+        Check(TMainForm::CellColour({ .Day = 4, .Mark = mark, .Sunday = true }) == expected,
             "a marked Sunday takes the mark's colour " + std::to_string(static_cast<int>(mark)));
 }
 

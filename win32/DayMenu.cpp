@@ -66,9 +66,15 @@ COLORREF MarkColour(core::DayMark Mark)
     return GetSysColor(COLOR_WINDOWTEXT);
 }
 
-std::optional<core::DayMark> ChooseDayMark(HWND Owner, core::DayMark Current, POINT At)
+std::optional<core::DayMark> ChooseDayMark(
+    HWND Owner, core::DayMark Current, const std::wstring& Title, POINT At)
 {
     const HMENU menu = CreatePopupMenu();
+    // Only read, never chosen: a greyed item cannot be, and its command 0 is "no choice".
+    if (!Title.empty()) {
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, Title.c_str());
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    }
     std::vector<HBITMAP> swatches;
     const int size = GetSystemMetrics(SM_CYMENUCHECK);
     auto add

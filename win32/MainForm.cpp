@@ -232,8 +232,8 @@ void TMainForm::rgStyleClick()
 void TMainForm::ComboMonthChange()
 {
     const int month = static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1;
-    view_ = core::MakeMonthView(
-        view_.Reckoning, view_.Year, month, ReadMonthMarks(marksPlaces_, month), today_);
+    view_ = core::MakeMonthView(view_.Reckoning, view_.Year, month,
+        ReadMonthMarks(marksPlaces_, view_.Reckoning, view_.Year, month), today_);
     SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
     for (int p = 0; p < core::GridCells; ++p) {
         const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];
@@ -279,15 +279,15 @@ void TMainForm::DayCellMenu(int Position, POINT At)
     const auto date = core::DateOfCell(view_, Position);
     if (!date)
         return;
-    const auto choice
-        = ChooseDayMark(hwnd_, view_.Cells[static_cast<std::size_t>(Position)].Mark, At);
+    const auto choice = ChooseDayMark(hwnd_, view_.Cells[static_cast<std::size_t>(Position)].Mark,
+        Widen(core::CellMenuTitle(view_, Position)), At);
     if (!choice)
         return;
     // As a click on the cell would: the day becomes the selected one.
     SetFocus(Cell(Position));
     currentDay_ = date->Day;
-    const std::string error
-        = WriteDayMark(ChooseMarkTarget(marksPlaces_, userMarksFile_, view_), date->Day, *choice);
+    const std::string error = WriteDayMark(
+        ChooseMarkTarget(marksPlaces_, userMarksFile_), view_.Reckoning, *date, *choice);
     if (!error.empty())
         ShowErrorBox(hwnd_, error);
     ComboMonthChange();

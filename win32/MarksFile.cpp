@@ -144,23 +144,21 @@ std::vector<std::wstring> MarksFilePlaces()
     return places;
 }
 
-std::array<core::DayMark, 32> ReadMonthMarks(const std::vector<std::wstring>& Places, int Month)
+core::MarkedMonth ReadMonthMarks(const std::vector<std::wstring>& Places,
+    calendar::TReckoning Reckoning, std::int32_t Year, int Month)
 {
     for (const std::wstring& place : Places) {
         std::string bytes;
         const core::FileState state = ReadPlace(place, bytes);
         if (core::CountsAsMarksFile(state))
-            return core::MonthMarks(core::Profile::FromBytes(bytes),
-                core::MonthNames[static_cast<std::size_t>(Month - 1)]);
+            return core::ReadMonthMarks(core::Profile::FromBytes(bytes), Reckoning, Year, Month);
     }
-    return core::MonthMarks(core::Profile(), core::MonthNames[0]);
+    return {};
 }
 
-MarkTarget ChooseMarkTarget(const std::vector<std::wstring>& Places, const std::wstring& UserFile,
-    const core::MonthView& View)
+MarkTarget ChooseMarkTarget(const std::vector<std::wstring>& Places, const std::wstring& UserFile)
 {
     MarkTarget target;
-    target.Section = core::MonthNames[static_cast<std::size_t>(View.Month - 1)];
     for (std::size_t i = 0; i < Places.size(); ++i) {
         std::string bytes;
         const core::FileState state = ReadPlace(Places[i], bytes);
@@ -178,7 +176,8 @@ MarkTarget ChooseMarkTarget(const std::vector<std::wstring>& Places, const std::
     return target;
 }
 
-std::string WriteDayMark(const MarkTarget& Target, int Day, core::DayMark Mark)
+std::string WriteDayMark(const MarkTarget& Target, calendar::TReckoning Reckoning,
+    calendar::TDate Shown, core::DayMark Mark)
 {
     if (Target.State == core::FileState::TooBig)
         return notMarked("Файл " + Narrow(Target.Found) + " больше "
@@ -188,13 +187,13 @@ std::string WriteDayMark(const MarkTarget& Target, int Day, core::DayMark Mark)
     if (Target.Write.empty())
         return notMarked("Папка настроек пользователя неизвестна");
 
-    const core::MarksEdit edit = core::MarkDay(Target.Bytes, Target.Section, Day, Mark);
+    const core::MarksEdit edit = core::MarkShownDay(Target.Bytes, Reckoning, Shown, Mark);
     const std::string name = Narrow(Target.Write);
     switch (edit.status) {
     case core::MarksEdit::Status::Unchanged:
         return {};
     case core::MarksEdit::Status::ListTooLong:
-        return notMarked("Список " + std::string(edit.key) + " в разделе [" + Target.Section
+        return notMarked("Список " + std::string(edit.key) + " в разделе [" + edit.section
             + "] файла " + name + " был бы длиннее " + std::to_string(core::Profile::MaxValueLength)
             + " знаков");
     case core::MarksEdit::Status::FileTooBig:

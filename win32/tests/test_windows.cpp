@@ -196,6 +196,17 @@ struct Form
     }
 };
 
+// The text colour the window gives Control, as it answers WM_CTLCOLORSTATIC.
+COLORREF TextColour(const Form& Form, HWND Control)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(Form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+        reinterpret_cast<LPARAM>(Control));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return colour;
+}
+
 void TestGrid()
 {
     struct Row
@@ -278,18 +289,12 @@ void TestYearBox()
 void TestColours()
 {
     Form form; // March 2001: the 4th is a Sunday, the 5th a Monday
-    const HDC dc = CreateCompatibleDC(nullptr);
-    auto colour = [&](HWND Control) {
-        SendMessageW(form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-            reinterpret_cast<LPARAM>(Control));
-        return GetTextColor(dc);
-    };
+    auto colour = [&](HWND Control) { return TextColour(form, Control); };
     Check(colour(form.Item(IdCell0 + 6)) == 0x0000FF, "a Sunday cell is red");
     Check(colour(form.Item(IdCell0 + 41)) == 0x0000FF, "an empty Sunday cell is red");
     Check(colour(form.Item(IdCell0 + 7)) == GetSysColor(COLOR_WINDOWTEXT),
         "a Monday has the window-text colour");
     Check(colour(form.Item(IdWeekDay0 + 6)) == 0x0000FF, "the label Вс is red");
-    DeleteDC(dc);
 
     const std::pair<core::DayMark, COLORREF> marks[] = { { core::DayMark::Red, 0x0000FF },
         { core::DayMark::Blue, 0xFF0000 }, { core::DayMark::Lime, 0x00FF00 },
@@ -301,21 +306,15 @@ void TestColours()
     std::ofstream(std::filesystem::path(file), std::ios::binary)
         << "[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\r\nBlueDates=5,4\r\n"; // [Март]
     form.PickMonth(3);
-    const HDC marked = CreateCompatibleDC(nullptr);
-    auto markColour = [&](int Position) {
-        SendMessageW(form.Main.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(marked),
-            reinterpret_cast<LPARAM>(form.Item(IdCell0 + Position)));
-        return GetTextColor(marked);
-    };
+    auto markColour = [&](int Position) { return colour(form.Item(IdCell0 + Position)); };
     Check(markColour(7) == 0xFF0000 && markColour(6) == 0xFF0000,
         "the days the user's marks file lists are blue, a Sunday too");
     Check(markColour(8) == GetSysColor(COLOR_WINDOWTEXT), "an unlisted day is not");
-    DeleteDC(marked);
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
 
     for (const auto& [mark, expected] : marks)
-        Check(TMainForm::CellColour({ 4, mark, true, false }) == expected,
+        Check(TMainForm::CellColour({ .Day = 4, .Mark = mark, .Sunday = true }) == expected,
             "a marked Sunday takes the mark's colour " + std::to_string(static_cast<int>(mark)));
 }
 
@@ -878,59 +877,165 @@ void TestCommandLine()
         "a month, a year and the old style open the window there");
 }
 
+// The tooltip text the window gives for a cell, and whether the tooltip is the window's own.
+std::optional<std::wstring> ToolTipOf(const Form& Form, int Position)
+{
+    HWND ours = nullptr;
+    for (HWND w = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w;
+         w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
+        if (GetWindow(w, GW_OWNER) == Form.Main.Handle())
+            ours = w;
+    if (!ours)
+        return std::nullopt;
+    NMTTDISPINFOW info {};
+    info.hdr.hwndFrom = ours;
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(Form.Item(IdCell0 + Position));
+    info.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(Form.Main.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return info.lpszText ? info.lpszText : L"";
+}
+
 void TestToolTip()
 {
     Form form;
-    const HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
-    HWND ours = nullptr;
-    for (HWND w = tip; w; w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
-        if (GetWindow(w, GW_OWNER) == form.Main.Handle())
-            ours = w;
-    NMTTDISPINFOW info {};
-    info.hdr.hwndFrom = ours;
-    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(form.Item(IdCell0 + 9)); // 7 March 2001
-    info.hdr.code = TTN_GETDISPINFOW;
-    SendMessageW(form.Main.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-    const std::wstring text = info.lpszText ? info.lpszText : L"";
-    Check(ours && text.find(L"7 марта 2001 г.") != std::wstring::npos,
+    const std::wstring text = ToolTipOf(form, 9).value_or(L"(no tooltip of the window's own)");
+    Check(text.find(L"7 марта 2001 г.") != std::wstring::npos,
         "a day cell's tooltip names its date", Narrow(text));
 }
 
-// What a screen reader reads of a day cell is the core's words, through the system's own
-// accessible object for the cell.
+// What a screen reader gets of a window, through the system's own accessible object for it.
+struct AccessibleRead
+{
+    HRESULT Found = E_FAIL;
+    std::wstring Name, Description;
+    LONG Role = 0;
+};
+AccessibleRead ReadAccessible(HWND Window)
+{
+    AccessibleRead read;
+    IAccessible* object = nullptr;
+    read.Found = AccessibleObjectFromWindow(
+        Window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    if (!object) {
+        read.Found = FAILED(read.Found) ? read.Found : E_POINTER;
+        return read;
+    }
+    VARIANT self {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    BSTR description = nullptr;
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    read.Name = name ? name : L"";
+    read.Description = description ? description : L"";
+    VARIANT role {};
+    object->get_accRole(self, &role);
+    read.Role = role.vt == VT_I4 ? role.lVal : 0;
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+    return read;
+}
+
+// What a screen reader reads of a day cell is the core's words.
 void TestAccessibleNames()
 {
     Form form; // 7 March 2001 is today
     for (const int p : { 9, 10, 0 }) {
-        IAccessible* object = nullptr;
-        const HRESULT found = AccessibleObjectFromWindow(form.Item(IdCell0 + p), OBJID_CLIENT,
-            __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+        const AccessibleRead read = ReadAccessible(form.Item(IdCell0 + p));
         const std::string where = "cell " + std::to_string(p);
         char code[16];
-        std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(found));
-        Check(SUCCEEDED(found) && object, where + ": an accessible object", code);
-        if (!object)
+        std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(read.Found));
+        Check(SUCCEEDED(read.Found), where + ": an accessible object", code);
+        if (FAILED(read.Found))
             continue;
-        VARIANT self {};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        BSTR description = nullptr;
-        object->get_accName(self, &name);
-        object->get_accDescription(self, &description);
-        CheckEqual(name ? name : L"", Widen(core::CellAccessibleName(form.Main.View(), p)),
-            where + ": the name");
-        CheckEqual(description ? description : L"",
-            Widen(core::CellDescription(form.Main.View(), p)), where + ": the description");
-        VARIANT role {};
-        object->get_accRole(self, &role);
-        Check(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_TEXT, where + ": the system's role");
-        SysFreeString(name);
-        SysFreeString(description);
-        object->Release();
+        CheckEqual(
+            read.Name, Widen(core::CellAccessibleName(form.Main.View(), p)), where + ": the name");
+        CheckEqual(read.Description, Widen(core::CellDescription(form.Main.View(), p)),
+            where + ": the description");
+        Check(read.Role == ROLE_SYSTEM_TEXT, where + ": the system's role");
     }
     CheckEqual(Widen(core::CellAccessibleName(form.Main.View(), 9)).substr(0, 20),
         L"Среда, 7 марта 2001 ", "today's name is the date in words");
+}
+
+// The shipped marks file in the system's place (the build puts it beside the test under a
+// name the program does not look for): its feasts fall on dates of a stated style and on days
+// from Pascha in either style shown, with their names, and a mark of one goes to its entry in
+// the user's copy of the file.
+void TestFeasts()
+{
+    const MarksPlaces places;
+    places.Clear();
+    const std::string shipped = FileBytes(
+        places.Beside.substr(0, places.Beside.find_last_of(L'\\') + 1) + L"shipped-reddates.ini");
+    const std::string trinityBlue = "BlueDates=-7,0,39,49\n";
+    const std::size_t trinityAt = shipped.rfind(trinityBlue);
+    Check(trinityAt != std::string::npos && shipped.ends_with("=День Святой Троицы\n"),
+        "the shipped file ends with the Pascha section, Trinity blue");
+    PutFile(places.System, shipped);
+
+    struct Row
+    {
+        const char* Name;
+        bool OldStyle;
+        const wchar_t* Year;
+        int Month;
+        int Day;
+        const wchar_t* Feast;
+        const wchar_t* Spoken;
+    };
+    const Row rows[] = {
+        { "Christmas, new style", false, L"2025", 1, 7, L"Рождество Христово",
+            L"Вторник, 7 января 2025 г., Рождество Христово, отмечен синим" },
+        { "Christmas, old style", true, L"2024", 12, 25, L"Рождество Христово",
+            L"Вторник, 25 декабря 2024 г., Рождество Христово, отмечен синим" },
+        { "Pascha 2025, new style", false, L"2025", 4, 20, L"Пасха",
+            L"Воскресенье, 20 апреля 2025 г., Пасха, отмечен синим" },
+        { "Pascha 2025, old style", true, L"2025", 4, 7, L"Пасха",
+            L"Воскресенье, 7 апреля 2025 г., Пасха, отмечен синим" },
+    };
+    Form form;
+    for (const Row& row : rows) {
+        const std::string name = row.Name;
+        Click(form.Item(row.OldStyle ? IdStyleOld : IdStyleNew));
+        form.PickMonth(row.Month);
+        form.EnterYear(row.Year);
+        const int p = core::CellOfDay(form.Main.View(), row.Day).value_or(0);
+        Check(TextColour(form, form.Item(IdCell0 + p)) == 0xFF0000, name + ": the day is blue");
+        const std::wstring tip = ToolTipOf(form, p).value_or(L"");
+        Check(tip.find(L"\r\n" + std::wstring(row.Feast) + L"\r\n") != std::wstring::npos
+                && tip.ends_with(L"\r\nОтмечен синим"),
+            name + ": the tooltip names the feast and its colour", Narrow(tip));
+        CheckEqual(ReadAccessible(form.Item(IdCell0 + p)).Name, row.Spoken,
+            name + ": the accessible name");
+    }
+
+    // Trinity 2025 is 8 June new style, 49 days after Pascha.
+    Click(form.Item(IdStyleNew));
+    form.PickMonth(6);
+    form.EnterYear(L"2025");
+    const int trinityCell = core::CellOfDay(form.Main.View(), 8).value_or(0);
+    const HWND trinity = form.Item(IdCell0 + trinityCell);
+    auto shown = [&] { return form.Main.View().Cells[static_cast<std::size_t>(trinityCell)].Mark; };
+    auto open
+        = [&] { SendMessageW(trinity, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(trinity), -1); };
+    const std::string trinityOff = shipped.substr(0, trinityAt) + "BlueDates=-7,0,39\n"
+        + shipped.substr(trinityAt + trinityBlue.size());
+    CheckEqual(UseDayMenu(open, { VK_DOWN, VK_DOWN, VK_RETURN }).first,
+        L"(День Святой Троицы \u2014 Пасха + 49)||Красный|[Синий]|Зелёный|Голубой|Пурпурный||"
+        L"Снять отметку",
+        "Trinity's menu opens with where its colour comes from");
+    Check(FileIfAny(places.User) == trinityOff + "RedDates=49\n",
+        "red moves Trinity to RedDates of the Pascha section", FileIfAny(places.User).value_or(""));
+    Check(shown() == core::DayMark::Red, "Trinity shows red");
+    UseDayMenu(open, { VK_UP, VK_RETURN }); // Снять отметку
+    Check(FileIfAny(places.User) == trinityOff + "RedDates=\n",
+        "unmarking takes Trinity off the Pascha section", FileIfAny(places.User).value_or(""));
+    Check(shown() == core::DayMark::None, "Trinity shows unmarked");
+    Check(FileIfAny(places.System) == shipped, "the shipped file stays");
+    places.Clear();
 }
 
 LONG WINAPI Unhandled(EXCEPTION_POINTERS* Exception)
@@ -976,6 +1081,7 @@ int main()
     TestDayMenu();
     TestMarksWrite();
     TestAccessibleNames();
+    TestFeasts();
     TestDpiChange();
     TestCommandLine();
 

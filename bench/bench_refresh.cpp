@@ -27,7 +27,11 @@ namespace {
 // spinner's own step before it, writing the year into the year box, as a click on an arrow does.
 // With systemMarks the marks file is not beside the program nor the user's but the system's, so
 // that every refresh looks in all three places before it reads.
-void runYearRefreshes(benchmark::State& state, bool refreshOnly, bool systemMarks = false)
+// The marks file the refreshes read: a small one of month sections, or the one Dalvorin ships.
+enum class Marks { Small, Shipped };
+
+void runYearRefreshes(
+    benchmark::State& state, bool refreshOnly, bool systemMarks = false, Marks marks = Marks::Small)
 {
     QTemporaryDir dir;
     const QString marksFolder = systemMarks ? dir.filePath(u"system/dalvorin"_s) : dir.path();
@@ -46,9 +50,18 @@ void runYearRefreshes(benchmark::State& state, bool refreshOnly, bool systemMark
         state.SkipWithError("cannot write the marks file");
         return;
     }
-    file.write(QStringEncoder("windows-1251")
-                   .encode(u"[Май]\r\nRedDates=1,9\r\nBlueDates=3,10\r\nLimeDates=4,11\r\n"
-                           "AquaDates=5,12\r\nFuchsiaDates=6,13\r\n"_s));
+    if (marks == Marks::Shipped) {
+        QFile shipped(QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini"));
+        if (!shipped.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the shipped marks file");
+            return;
+        }
+        file.write(shipped.readAll());
+    } else {
+        file.write(QStringEncoder("windows-1251")
+                       .encode(u"[Май]\r\nRedDates=1,9\r\nBlueDates=3,10\r\nLimeDates=4,11\r\n"
+                               "AquaDates=5,12\r\nFuchsiaDates=6,13\r\n"_s));
+    }
     file.close();
 
     TMainForm form(QDate(2001, 5, 1));
@@ -71,7 +84,10 @@ void runYearRefreshes(benchmark::State& state, bool refreshOnly, bool systemMark
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
-    state.SetLabel(systemMarks ? "system's marks file" : julian ? "Julian" : "Gregorian");
+    state.SetLabel(marks == Marks::Shipped ? "the shipped marks file"
+            : systemMarks                  ? "system's marks file"
+            : julian                       ? "Julian"
+                                           : "Gregorian");
 }
 
 void BM_YearRefresh(benchmark::State& state)
@@ -82,6 +98,13 @@ void BM_YearRefresh(benchmark::State& state)
 void BM_YearRefreshSystemMarks(benchmark::State& state)
 {
     runYearRefreshes(state, true, true);
+}
+
+// The refresh with the marks file Dalvorin ships as the system's: what a user who never edits
+// it meets, with every kind of section the file holds.
+void BM_YearRefreshShippedMarks(benchmark::State& state)
+{
+    runYearRefreshes(state, true, true, Marks::Shipped);
 }
 
 void BM_YearStep(benchmark::State& state)
@@ -128,6 +151,11 @@ void BM_CellTextOnly(benchmark::State& state)
 
 BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearRefreshSystemMarks)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearRefreshShippedMarks)
+    ->Args({ 0 })
+    ->Args({ 1 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearStep)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CellTextOnly)->Unit(benchmark::kMicrosecond);
 

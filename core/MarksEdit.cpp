@@ -341,7 +341,10 @@ Splice newSection(
             && ParseProfileLine(lastText).kind == ProfileLine::Kind::Blank)
             --next;
     }
-    std::vector<std::string> lines { encoded("[" + std::string(name) + "]", kind), keyLine };
+    // Built up in place: GCC 12 warns of overlapping copies in "[" + name + "]" when optimising.
+    std::string header(1, '[');
+    (header += name) += ']';
+    std::vector<std::string> lines { encoded(header, kind), keyLine };
     if (next == 0)
         return linesAfter(file, layout, std::nullopt, lines);
     if (ParseProfileLine(layout.lines[next - 1].text).kind != ProfileLine::Kind::Blank)

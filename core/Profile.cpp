@@ -171,6 +171,12 @@ void Profile::ForEachKey(std::span<const std::string_view> Sections,
     // Which of the sections have begun once; a redraw asks for fewer than 64.
     std::uint64_t seen = 0;
     const std::size_t count = std::min<std::size_t>(Sections.size(), 64);
+    // Each name is folded once, not once for every header it is compared with: a redraw asks
+    // for several sections of a file of many, and folding Cyrillic is what comparing costs.
+    std::vector<std::u32string> wanted(count);
+    for (std::size_t i = 0; i < count; ++i)
+        FoldName(Sections[i], wanted[i]);
+    std::u32string header;
     forEachLine(text_, [&](std::string_view rawLine) {
         const std::string_view trimmed = trimmedBlanks(rawLine);
         if (trimmed.empty() || (inside == none && trimmed.front() != '['))
@@ -178,8 +184,9 @@ void Profile::ForEachKey(std::span<const std::string_view> Sections,
         const ProfileLine line = ParseProfileLine(trimmed);
         if (line.kind == ProfileLine::Kind::Section) {
             inside = none;
+            FoldName(line.name, header);
             for (std::size_t i = 0; i < count; ++i) {
-                if (SameProfileName(line.name, Sections[i])) {
+                if (header == wanted[i]) {
                     // A later section of the same name is not read.
                     const std::uint64_t bit = std::uint64_t { 1 } << i;
                     if ((seen & bit) == 0)

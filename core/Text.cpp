@@ -226,6 +226,10 @@ std::string DecodeText(std::string_view bytes, TextEncoding kind)
     switch (kind) {
     case TextEncoding::Utf8:
     case TextEncoding::Utf8AfterMark: {
+        // Good UTF-8, as nearly every such file is, is its own decoding: checked, then copied
+        // whole rather than character by character.
+        if (readUtf8(bytes, true, [](char32_t) {}) == 0)
+            return std::string(bytes);
         std::string out;
         out.reserve(bytes.size());
         readUtf8(bytes, kind == TextEncoding::Utf8AfterMark, [&out](char32_t c) {
@@ -331,6 +335,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b)
     readUtf8(a.substr(at), true, [&first](char32_t c) { first.push_back(FoldCase(c)); });
     readUtf8(b.substr(at), true, [&second](char32_t c) { second.push_back(FoldCase(c)); });
     return first == second;
+}
+
+void FoldName(std::string_view name, std::u32string& Folded)
+{
+    Folded.clear();
+    readUtf8(name, true, [&Folded](char32_t c) { Folded.push_back(FoldCase(c)); });
 }
 
 std::size_t Utf16Length(std::string_view utf8)

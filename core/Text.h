@@ -66,6 +66,10 @@ extern const char16_t Windows1251HighHalf[128];
 // without regard to case; invalid UTF-8 compares as its U+FFFD replacements.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// A name folded as SameNameIgnoringCase folds it, into Folded (cleared first): two names are
+// the same name exactly when their folded forms are equal. For comparing one name with many.
+void FoldName(std::string_view name, std::u32string& Folded);
+
 // The simple case folding of one code point (itself when it has none).
 char32_t FoldCase(char32_t c);
 

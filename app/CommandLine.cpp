@@ -5,20 +5,10 @@
 #include "Main.h"
 #include "core/CommandLine.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A minus and ASCII digits ("-44", also "-0" or "-40000") is a year, good or bad, not an
-// option.
-bool isOption(const QString& word)
-{
-    return word.size() > 1 && word.front() == u'-'
-        && !std::all_of(
-            word.begin() + 1, word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 const core::CommandLineSyntax& syntax()
 {
@@ -49,7 +39,8 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
     for (qsizetype i = 1; i < Arguments.size(); ++i) {
         const QString& argument = Arguments[i];
         wordsOnly = wordsOnly || argument == u"--";
-        if (!wordsOnly && isOption(argument)) {
+        // No Qt option is a number: "-44" is left to the core, which takes it for a year.
+        if (!wordsOnly && argument.startsWith(u'-')) {
             const qsizetype qtOption = platform::QtOptionLength(Arguments, i);
             if (qtOption == platform::kMissingQtValue)
                 return failure("у параметра «" + platform::ToCore(argument) + "» нет значения");

@@ -332,8 +332,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b)
     // lengths too, and the whole names are as long as each other exactly when they match.
     std::u32string first;
     std::u32string second;
-    readUtf8(a.substr(at), true, [&first](char32_t c) { first.push_back(FoldCase(c)); });
-    readUtf8(b.substr(at), true, [&second](char32_t c) { second.push_back(FoldCase(c)); });
+    FoldName(a.substr(at), first);
+    FoldName(b.substr(at), second);
     return first == second;
 }
 

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -43,19 +45,23 @@ struct Line
     std::size_t begin = 0; // first byte
     std::size_t contentEnd = 0; // first byte of its line end, or its end when it has none
     std::size_t end = 0; // past its line end
-    std::string text;
+    std::string_view text; // a line of the file's decoded text
 
     bool HasLineEnd() const { return end > contentEnd; }
 };
 
-// The file cut into lines at the code units CR LF, LF and CR, as the reader cuts its text.
+// The file cut into lines at the code units CR LF, LF and CR, as the reader cuts its text. Only
+// the few lines an edit may touch are kept: a file of a million short lines would otherwise
+// hold tens of megabytes of them.
 struct Layout
 {
     TextFile encoding;
     TextEncoding newTextKind = TextEncoding::Windows1251; // the encoding of text added to it
-    std::vector<Line> lines;
+    std::size_t textBegin = 0; // first byte of the text, past the byte-order mark
     std::size_t textEnd = 0; // past the last whole code unit; an odd byte of UTF-16 may follow
     std::string lineEnd; // the file's first line end, else CR LF: for lines after no other
+    std::size_t lineCount = 0;
+    std::array<Line, 2> lastLines; // the last line last, when there are that many
 };
 
 char16_t unitAt(std::string_view bytes, std::size_t at, TextEncoding kind)
@@ -92,94 +98,225 @@ std::string encoded(std::string_view text, TextEncoding kind)
     return std::move(*bytes);
 }
 
-Layout layOut(std::string_view file)
+// The first CR or LF of s from at, or s's size.
+std::size_t lineBreak(std::string_view s, std::size_t at)
 {
-    Layout layout;
+    while (at < s.size() && s[at] != '\n' && s[at] != '\r')
+        ++at;
+    return at;
+}
+
+// Walks the lines of a file's bytes and of its decoded text side by side. A CR or LF of the
+// text comes from a CR or LF code unit of the bytes and from nothing else, in every encoding
+// the reader knows, so the nth line of the one is the nth line of the other.
+class LineWalker
+{
+public:
+    LineWalker(std::string_view file, std::string_view text, const Layout& layout)
+        : file_(file)
+        , text_(text)
+        , layout_(layout)
+        , at_(layout.textBegin)
+    { }
+
+    // The next line, or nothing past the last. NotEditable when the bytes and the text do not
+    // cut into the same lines.
+    std::optional<Line> Next()
+    {
+        const bool bytesLeft = at_ < layout_.textEnd;
+        if (bytesLeft != (textAt_ < text_.size()))
+            throw NotEditable {};
+        if (!bytesLeft)
+            return std::nullopt;
+        Line line;
+        line.begin = at_;
+        at_ = lineEndAt(at_);
+        line.contentEnd = at_;
+        if (at_ < layout_.textEnd) {
+            const bool cr = unitAt(at_) == u'\r';
+            at_ += unit();
+            if (cr && at_ < layout_.textEnd && unitAt(at_) == u'\n')
+                at_ += unit();
+        }
+        line.end = at_;
+
+        const std::size_t textEnd = lineBreak(text_, textAt_);
+        line.text = text_.substr(textAt_, textEnd - textAt_);
+        textAt_ = textEnd;
+        if (textAt_ < text_.size()) {
+            const bool cr = text_[textAt_] == '\r';
+            ++textAt_;
+            if (cr && textAt_ < text_.size() && text_[textAt_] == '\n')
+                ++textAt_;
+        }
+        // The same line end on both sides: CR LF is one line end in each, or in neither.
+        if (line.HasLineEnd() != (textEnd < text_.size())
+            || (line.end - line.contentEnd) / unit() != textAt_ - textEnd)
+            throw NotEditable {};
+        return line;
+    }
+
+private:
+    std::size_t unit() const { return static_cast<std::size_t>(layout_.encoding.UnitSize()); }
+    char16_t unitAt(std::size_t at) const { return core::unitAt(file_, at, layout_.encoding.kind); }
+
+    std::size_t lineEndAt(std::size_t at) const
+    {
+        if (unit() == 1)
+            return std::min(lineBreak(file_, at), layout_.textEnd);
+        while (at < layout_.textEnd && unitAt(at) != u'\n' && unitAt(at) != u'\r')
+            at += unit();
+        return at;
+    }
+
+    std::string_view file_;
+    std::string_view text_;
+    const Layout& layout_;
+    std::size_t at_;
+    std::size_t textAt_ = 0;
+};
+
+// The bytes of a line that the text of an edit is read from decode, on their own, to that
+// text, or what is changed would not be what the reader reads.
+void checkDecodes(std::string_view file, const Layout& layout, const Line& line)
+{
+    // Bytes at the end that the reader drops belong to the last line's text, as they do when
+    // the reader decodes the whole file.
+    const std::size_t decodedEnd
+        = line.end == layout.textEnd && !line.HasLineEnd() ? file.size() : line.contentEnd;
+    if (DecodeText(file.substr(line.begin, decodedEnd - line.begin), layout.encoding.kind)
+        != line.text)
+        throw NotEditable {};
+}
+
+// Names compared as the reader compares them, each wanted name folded once: a file may hold
+// hundreds of thousands of sections or keys to compare with it.
+class NameMatcher
+{
+public:
+    explicit NameMatcher(std::string_view name) { FoldName(name, wanted_); }
+    bool Matches(std::string_view name)
+    {
+        FoldName(name, scratch_);
+        return scratch_ == wanted_;
+    }
+
+private:
+    std::u32string wanted_;
+    std::u32string scratch_;
+};
+
+// The five colour keys, folded once, as NameMatcher.
+class MarkKeyMatcher
+{
+public:
+    MarkKeyMatcher()
+    {
+        for (std::size_t k = 0; k < MarkKeys.size(); ++k)
+            FoldName(MarkKeys[k], wanted_[k]);
+    }
+    // The index in MarkKeys of the key name names, or nothing.
+    std::optional<std::size_t> Find(std::string_view name)
+    {
+        FoldName(name, scratch_);
+        for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
+            if (scratch_ == wanted_[k])
+                return k;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::array<std::u32string, 5> wanted_;
+    std::u32string scratch_;
+};
+
+// Where the month's section and its colour keys are, found as the reader finds them: the
+// first section of that name, and in it the first line of each key.
+struct Section
+{
+    std::optional<Line> header;
+    Line lastEntry; // its last key line, or its header when it has none
+    std::array<std::optional<Line>, 5> keyLine;
+};
+
+// The file's layout and where the section sectionName lies in it, in one pass over its lines;
+// text is the file's decoded text.
+std::pair<Layout, Section> layOut(
+    std::string_view file, std::string_view text, std::string_view sectionName)
+{
+    std::pair<Layout, Section> result;
+    Layout& layout = result.first;
+    Section& section = result.second;
     layout.encoding = DetectTextFile(file);
     const TextEncoding kind = layout.encoding.kind;
     // A file of plain ASCII shows no encoding of its own; what is added to it is UTF-8, which
     // the reader recognises once the file holds Cyrillic, and which every editor here shows.
     layout.newTextKind = layout.encoding.asciiOnly ? TextEncoding::Utf8 : kind;
     const auto unit = static_cast<std::size_t>(layout.encoding.UnitSize());
-    const std::size_t start = layout.encoding.markSize;
+    layout.textBegin = layout.encoding.markSize;
     // Bytes at the end that the reader drops stay last, after any new text: an odd byte of
     // UTF-16, or a UTF-8 character cut short in a file without a byte-order mark.
-    layout.textEnd = start + (file.size() - start) / unit * unit
+    layout.textEnd = layout.textBegin + (file.size() - layout.textBegin) / unit * unit
         - (kind == TextEncoding::Utf8 ? unfinishedUtf8(file) : 0);
 
-    std::string whole;
-    std::size_t at = start;
-    while (at < layout.textEnd) {
-        Line line;
-        line.begin = at;
-        while (at < layout.textEnd && unitAt(file, at, kind) != u'\n'
-            && unitAt(file, at, kind) != u'\r')
-            at += unit;
-        line.contentEnd = at;
-        if (at < layout.textEnd) {
-            const bool cr = unitAt(file, at, kind) == u'\r';
-            at += unit;
-            if (cr && at < layout.textEnd && unitAt(file, at, kind) == u'\n')
-                at += unit;
+    enum class Where { Before, Inside, Past };
+    Where where = Where::Before;
+    NameMatcher sectionMatcher(sectionName);
+    MarkKeyMatcher keys;
+    LineWalker walker(file, text, layout);
+    while (const std::optional<Line> line = walker.Next()) {
+        if (layout.lineEnd.empty() && line->HasLineEnd())
+            layout.lineEnd = file.substr(line->contentEnd, line->end - line->contentEnd);
+        layout.lastLines = { layout.lastLines[1], *line };
+        ++layout.lineCount;
+        if (where == Where::Past)
+            continue;
+        // Outside the section only a section's header matters, and it starts with "[" once
+        // the blanks before it are gone.
+        if (where == Where::Before) {
+            const std::size_t first = line->text.find_first_not_of(" \t\n\v\f\r\x1A");
+            if (first == std::string_view::npos || line->text[first] != '[')
+                continue;
         }
-        line.end = at;
-        // Bytes at the end that the reader drops belong to the last line's text, as they do
-        // when the reader decodes the whole file.
-        const std::size_t decodedEnd
-            = line.end == layout.textEnd && !line.HasLineEnd() ? file.size() : line.contentEnd;
-        line.text = DecodeText(file.substr(line.begin, decodedEnd - line.begin), kind);
-        whole += line.text;
-        if (line.HasLineEnd()) {
-            const std::string_view lineEnd
-                = file.substr(line.contentEnd, line.end - line.contentEnd);
-            if (layout.lineEnd.empty())
-                layout.lineEnd = lineEnd;
-            whole += DecodeText(lineEnd, kind);
-        }
-        layout.lines.push_back(std::move(line));
-    }
-    if (layout.lineEnd.empty())
-        layout.lineEnd = encoded("\r\n", kind);
-    // The lines must be the reader's lines, or what is changed would not be what it reads.
-    if (whole != DecodeTextFile(file))
-        throw NotEditable {};
-    return layout;
-}
-
-// Where the month's section and its colour keys are, found as the reader finds them: the
-// first section of that name, and in it the first line of each key.
-struct Section
-{
-    std::optional<std::size_t> header;
-    std::size_t lastEntry = 0; // its last key line, or its header when it has none
-    std::array<std::optional<std::size_t>, 5> keyLine;
-};
-
-Section findSection(const Layout& layout, std::string_view name)
-{
-    Section section;
-    bool inside = false;
-    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-        const ProfileLine line = ParseProfileLine(layout.lines[i].text);
-        if (line.kind == ProfileLine::Kind::Section) {
-            if (inside)
-                break;
-            if (!section.header && SameProfileName(line.name, name)) {
-                section.header = i;
-                section.lastEntry = i;
-                inside = true;
+        const ProfileLine parsed = ParseProfileLine(line->text);
+        if (parsed.kind == ProfileLine::Kind::Section) {
+            if (where == Where::Inside) {
+                where = Where::Past;
+            } else if (sectionMatcher.Matches(parsed.name)) {
+                section.header = *line;
+                section.lastEntry = *line;
+                where = Where::Inside;
             }
             continue;
         }
-        if (!inside || line.kind != ProfileLine::Kind::Key)
+        if (where != Where::Inside || parsed.kind != ProfileLine::Kind::Key)
             continue;
-        section.lastEntry = i;
-        for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
-            if (!section.keyLine[k] && SameProfileName(line.name, MarkKeys[k]))
-                section.keyLine[k] = i;
-        }
+        section.lastEntry = *line;
+        const std::optional<std::size_t> k = keys.Find(parsed.name);
+        if (k && !section.keyLine[*k])
+            section.keyLine[*k] = *line;
     }
-    return section;
+    if (layout.lineEnd.empty())
+        layout.lineEnd = encoded("\r\n", kind);
+    return result;
+}
+
+// The five lists of sectionName as the reader reads them from profile: a key's first line in
+// the first section of that name, or an empty list.
+std::array<std::string, 5> markLists(const Profile& profile, std::string_view sectionName)
+{
+    std::array<std::optional<std::string_view>, 5> found;
+    MarkKeyMatcher keys;
+    profile.ForEachKey(std::span(&sectionName, 1), [&](std::size_t, const ProfileLine& line) {
+        const std::optional<std::size_t> k = keys.Find(line.name);
+        if (k && !found[*k])
+            found[*k] = Utf16Prefix(line.value, Profile::MaxValueLength);
+    });
+    std::array<std::string, 5> lists;
+    for (std::size_t k = 0; k < MarkKeys.size(); ++k)
+        lists[k] = found[k].value_or(std::string_view());
+    return lists;
 }
 
 // A change of the file's bytes: [begin, end) becomes bytes.
@@ -244,12 +381,12 @@ std::vector<std::string_view> itemBytes(std::string_view value, const Layout& la
     return items;
 }
 
-// The splice that gives key line lineIndex the list newList: only the bytes of the value
-// change, and the items that stay keep their bytes.
-Splice valueSplice(std::string_view file, const Layout& layout, std::size_t lineIndex,
+// The splice that gives key line `line` the list newList: only the bytes of the value change,
+// and the items that stay keep their bytes.
+Splice valueSplice(std::string_view file, const Layout& layout, const Line& line,
     std::string_view newList, const ItemRule& day, bool chosen)
 {
-    const Line& line = layout.lines[lineIndex];
+    checkDecodes(file, layout, line);
     const ProfileLine parsed = ParseProfileLine(line.text);
     const auto valueBegin = static_cast<std::size_t>(parsed.value.data() - line.text.data());
     const std::size_t valueEnd = valueBegin + parsed.value.size();
@@ -258,8 +395,8 @@ Splice valueSplice(std::string_view file, const Layout& layout, std::size_t line
     // The bytes before and after the value are the key's name, "=", blanks and quotes, which
     // every encoding here writes one way: their text encoded again finds the value's bytes.
     const std::string_view lineBytes = file.substr(line.begin, line.contentEnd - line.begin);
-    const std::string before = encoded(std::string_view(line.text).substr(0, valueBegin), kind);
-    const std::string after = encoded(std::string_view(line.text).substr(valueEnd), kind);
+    const std::string before = encoded(line.text.substr(0, valueBegin), kind);
+    const std::string after = encoded(line.text.substr(valueEnd), kind);
     if (!lineBytes.starts_with(before) || !lineBytes.ends_with(after)
         || before.size() + after.size() > lineBytes.size())
         throw NotEditable {};
@@ -305,7 +442,7 @@ Splice valueSplice(std::string_view file, const Layout& layout, std::size_t line
 // file's: a lone CR before a lone LF would read as one line end where there were two. After a
 // last line without a line end they go before a line end of their own instead, and the file
 // goes on ending without one.
-Splice linesAfter(std::string_view file, const Layout& layout, std::optional<std::size_t> after,
+Splice linesAfter(std::string_view file, const Layout& layout, const std::optional<Line>& after,
     const std::vector<std::string>& lines)
 {
     const auto joined = [&lines](std::string_view lineEnd) {
@@ -318,10 +455,11 @@ Splice linesAfter(std::string_view file, const Layout& layout, std::optional<std
         return bytes;
     };
     if (!after) {
-        const std::size_t at = layout.lines.empty() ? layout.textEnd : layout.lines.front().begin;
+        // The first line, when there is one, starts where the text does.
+        const std::size_t at = layout.lineCount == 0 ? layout.textEnd : layout.textBegin;
         return { at, at, joined(layout.lineEnd) + layout.lineEnd, 1 };
     }
-    const Line& line = layout.lines[*after];
+    const Line& line = *after;
     if (!line.HasLineEnd())
         return { line.end, line.end, layout.lineEnd + joined(layout.lineEnd), 1 };
     const std::string_view lineEnd = file.substr(line.contentEnd, line.end - line.contentEnd);
@@ -334,12 +472,17 @@ Splice newSection(
     std::string_view file, const Layout& layout, std::string_view name, const std::string& keyLine)
 {
     const TextEncoding kind = layout.newTextKind;
-    std::size_t next = layout.lines.size();
+    // The line the new ones follow: the last, or the one before a last of Ctrl-Z.
+    std::size_t next = layout.lineCount;
+    std::size_t lastIndex = 1; // in layout.lastLines
     if (next > 0) {
-        const std::string& lastText = layout.lines[next - 1].text;
-        if (lastText.find('\x1A') != std::string::npos
-            && ParseProfileLine(lastText).kind == ProfileLine::Kind::Blank)
+        checkDecodes(file, layout, layout.lastLines[1]);
+        const std::string_view lastText = layout.lastLines[1].text;
+        if (lastText.find('\x1A') != std::string_view::npos
+            && ParseProfileLine(lastText).kind == ProfileLine::Kind::Blank) {
             --next;
+            lastIndex = 0;
+        }
     }
     // Built up in place: GCC 12 warns of overlapping copies in "[" + name + "]" when optimising.
     std::string header(1, '[');
@@ -347,33 +490,43 @@ Splice newSection(
     std::vector<std::string> lines { encoded(header, kind), keyLine };
     if (next == 0)
         return linesAfter(file, layout, std::nullopt, lines);
-    if (ParseProfileLine(layout.lines[next - 1].text).kind != ProfileLine::Kind::Blank)
+    const Line& after = layout.lastLines[lastIndex];
+    checkDecodes(file, layout, after);
+    if (ParseProfileLine(after.text).kind != ProfileLine::Kind::Blank)
         lines.insert(lines.begin(), std::string());
-    return linesAfter(file, layout, next - 1, lines);
+    return linesAfter(file, layout, after, lines);
 }
 
-// The marks file with the item of sectionName that day names marked as mark.
-MarksEdit markItem(
-    std::string_view file, std::string_view sectionName, const ItemRule& day, DayMark mark)
+// The marks file with the item of sectionName that day names marked as mark; marks is the
+// file as the reader reads it (Profile::FromBytes).
+MarksEdit markItem(std::string_view file, const Profile& marks, std::string_view sectionName,
+    const ItemRule& day, DayMark mark)
 {
     MarksEdit result;
     try {
-        const Layout layout = layOut(file);
-        const Section section = findSection(layout, sectionName);
-        const Profile before = Profile::FromBytes(file);
+        // The reader reads nothing of a file above its limit, but the lines are still there.
+        const bool read = file.size() <= Profile::MaxFileSize;
+        const std::string unread = read ? std::string() : DecodeTextFile(file);
+        const auto [layout, section] = layOut(file, read ? marks.Text() : unread, sectionName);
 
         std::vector<Splice> splices;
         std::array<std::string, 5> expected;
         for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
             const bool chosen = static_cast<int>(k) == static_cast<int>(mark);
-            expected[k] = before.Value(sectionName, MarkKeys[k]);
+            // The first line of the key in the first section of the name: the reader's value.
+            if (read && section.keyLine[k]) {
+                expected[k] = Utf16Prefix(
+                    ParseProfileLine(section.keyLine[k]->text).value, Profile::MaxValueLength);
+            } else {
+                expected[k].clear();
+            }
             const std::optional<std::string> list = changedList(expected[k], day, chosen);
             if (!list)
                 continue;
             // What lies past the reader's cut would come into view as the list changes.
             const bool tooLong = Utf16Length(*list) > Profile::MaxValueLength
                 || (section.keyLine[k]
-                    && Utf16Length(ParseProfileLine(layout.lines[*section.keyLine[k]].text).value)
+                    && Utf16Length(ParseProfileLine(section.keyLine[k]->text).value)
                         > Profile::MaxValueLength);
             if (tooLong) {
                 result.status = Status::ListTooLong;
@@ -409,11 +562,8 @@ MarksEdit markItem(
         }
 
         // Read back as the window will read it: the five lists are what was asked for.
-        const Profile after = Profile::FromBytes(bytes);
-        for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
-            if (after.Value(sectionName, MarkKeys[k]) != expected[k])
-                throw NotEditable {};
-        }
+        if (markLists(Profile::FromBytes(bytes), sectionName) != expected)
+            throw NotEditable {};
         result.status = Status::Changed;
         result.bytes = std::move(bytes);
     } catch (const NotEditable&) {
@@ -423,27 +573,39 @@ MarksEdit markItem(
     return result;
 }
 
+// MarkDay and MarkOffset on a file already read, so that a mark reads it once.
+MarksEdit markDay(
+    std::string_view file, const Profile& marks, std::string_view section, int day, DayMark mark)
+{
+    return markItem(file, marks, section, { std::to_string(day), false, day }, mark);
+}
+
+MarksEdit markOffset(
+    std::string_view file, const Profile& marks, std::string_view section, int offset, DayMark mark)
+{
+    // An item that is there keeps its own text, "+49" or "49", as it moves to another list.
+    ItemRule rule { std::to_string(offset), true, offset };
+    for (const std::string& list : markLists(marks, section)) {
+        for (const std::string& item : SplitString(list, ',')) {
+            if (rule.Names(item)) {
+                rule.text = item;
+                return markItem(file, marks, section, rule, mark);
+            }
+        }
+    }
+    return markItem(file, marks, section, rule, mark);
+}
+
 } // namespace
 
 MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark)
 {
-    return markItem(file, section, { std::to_string(day), false, day }, mark);
+    return markDay(file, Profile::FromBytes(file), section, day, mark);
 }
 
 MarksEdit MarkOffset(std::string_view file, std::string_view section, int offset, DayMark mark)
 {
-    // An item that is there keeps its own text, "+49" or "49", as it moves to another list.
-    ItemRule rule { std::to_string(offset), true, offset };
-    const Profile marks = Profile::FromBytes(file);
-    for (const std::string_view key : MarkKeys) {
-        for (const std::string& item : SplitString(marks.Value(section, key), ',')) {
-            if (rule.Names(item)) {
-                rule.text = item;
-                return markItem(file, section, rule, mark);
-            }
-        }
-    }
-    return markItem(file, section, rule, mark);
+    return markOffset(file, Profile::FromBytes(file), section, offset, mark);
 }
 
 MarksEdit MarkShownDay(
@@ -456,21 +618,21 @@ MarksEdit MarkShownDay(
         && calendar::DateOfDayNumber(Reckoning, calendar::DayNumber(Reckoning, Shown)) == Shown;
     if (!inCalendar)
         return { Status::NotEditable, {}, {}, {} };
+    const Profile marks = Profile::FromBytes(file);
     const MarkEntry entry
-        = ReadMonthMarks(Profile::FromBytes(file), Reckoning, Shown.Year, Shown.Month)
-              .MarkFrom[Shown.Day];
+        = ReadMonthMarks(marks, Reckoning, Shown.Year, Shown.Month).MarkFrom[Shown.Day];
     switch (entry.Source) {
     case MarkSource::NewStyle:
     case MarkSource::OldStyle:
-        return MarkDay(file, SectionName(entry.Source, entry.Month), entry.Item, mark);
+        return markDay(file, marks, SectionName(entry.Source, entry.Month), entry.Item, mark);
     case MarkSource::Pascha:
     case MarkSource::WesternEaster:
-        return MarkOffset(file, SectionName(entry.Source, 0), entry.Item, mark);
+        return markOffset(file, marks, SectionName(entry.Source, 0), entry.Item, mark);
     case MarkSource::None:
     case MarkSource::Month:
         break;
     }
-    return MarkDay(file, MonthNames[Shown.Month - 1u], Shown.Day, mark);
+    return markDay(file, marks, MonthNames[Shown.Month - 1u], Shown.Day, mark);
 }
 
 } // namespace core

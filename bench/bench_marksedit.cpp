@@ -13,9 +13,8 @@
 #include "Profile.h"
 #include "Text.h"
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -191,9 +190,8 @@ void MarkShownDay(benchmark::State& state, Shape shape)
     const std::size_t before = heapNow.load();
     heapPeak = before;
     const core::MarksEdit first = markOnce(file);
-    state.counters["peak_heap"] = benchmark::Counter(
-        static_cast<double>(heapPeak.load() - before), benchmark::Counter::kDefaults,
-        benchmark::Counter::kIs1024);
+    state.counters["peak_heap"] = benchmark::Counter(static_cast<double>(heapPeak.load() - before),
+        benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.SetLabel(statusName(first.status));
 
     for (auto _ : state)

@@ -51,9 +51,10 @@ template <typename OnLine> void forEachLine(std::string_view text, OnLine onLine
     std::size_t start = 0;
     const std::size_t size = text.size();
     while (start < size) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = size;
+        // A plain loop: find_first_of looks each character up in the set of two with a call.
+        std::size_t end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
         if (!onLine(text.substr(start, end - start)))
             return;
         if (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n')

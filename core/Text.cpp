@@ -3,6 +3,7 @@
 #include "CaseFoldTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <utf8.h>
@@ -57,9 +58,11 @@ void appendUtf8(std::string& out, char32_t c)
 // U+FFFD, and reading goes on at the next byte. A sequence cut short at the very end, whose
 // bytes so far are continuation bytes, is what a reader of a stream would wait on: dropped,
 // or, when cutShortIsBroken, one U+FFFD per byte. Returns the number of broken bytes seen,
-// the cut-short end not counted when it is dropped.
+// the cut-short end not counted when it is dropped; with stopAtBroken, it stops at the first
+// (a check of a Windows-1251 file need read no further than its first Cyrillic letter).
 template <typename Emit>
-std::size_t readUtf8(std::string_view bytes, bool cutShortIsBroken, Emit emit)
+std::size_t readUtf8(
+    std::string_view bytes, bool cutShortIsBroken, Emit emit, bool stopAtBroken = false)
 {
     std::size_t broken = 0;
     const std::size_t size = bytes.size();
@@ -90,8 +93,11 @@ std::size_t readUtf8(std::string_view bytes, bool cutShortIsBroken, Emit emit)
                 valid = valid && isContinuation(byteAt(at + i));
             if (valid) {
                 if (cutShortIsBroken) {
-                    for (; at < size; ++at, ++broken)
+                    for (; at < size; ++at, ++broken) {
                         emit(kReplacement);
+                        if (stopAtBroken)
+                            return broken + 1;
+                    }
                 }
                 return broken;
             }
@@ -106,6 +112,8 @@ std::size_t readUtf8(std::string_view bytes, bool cutShortIsBroken, Emit emit)
         if (!valid) {
             emit(kReplacement);
             ++broken;
+            if (stopAtBroken)
+                return broken;
             ++at;
             continue;
         }
@@ -113,6 +121,14 @@ std::size_t readUtf8(std::string_view bytes, bool cutShortIsBroken, Emit emit)
         at += length;
     }
     return broken;
+}
+
+// Whether readUtf8 would find a broken byte in bytes; it stops at the first.
+bool hasBrokenUtf8(std::string_view bytes, bool cutShortIsBroken)
+{
+    return readUtf8(
+               bytes, cutShortIsBroken, [](char32_t) {}, true)
+        > 0;
 }
 
 // Reads UTF-16 code units, calling emit for every code point; a surrogate without its
@@ -149,16 +165,51 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
+// The UTF-8 of each byte 0x80..0xFF of Windows-1251: its length, then its bytes. Every one is
+// a character below U+10000, so two or three bytes.
+struct Utf8Of1251
+{
+    std::array<std::array<char, 4>, 128> bytes {};
+
+    constexpr Utf8Of1251()
+    {
+        for (std::size_t i = 0; i < 128; ++i) {
+            const char32_t c = Windows1251HighHalf[i];
+            auto& out = bytes[i];
+            if (c < 0x800) {
+                out = { 2, static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F)),
+                    0 };
+            } else {
+                out = { 3, static_cast<char>(0xE0 | c >> 12),
+                    static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F)) };
+            }
+        }
+    }
+};
+
 std::string decodeWindows1251(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
+    static const Utf8Of1251 table;
+    // Measured first, then written straight into its room: a file of Cyrillic text is decoded
+    // a byte at a time, not a character, and holds no more than it needs.
+    std::size_t size = 0;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80)
-            out.push_back(byte);
-        else
-            appendUtf8(out, Windows1251HighHalf[b - 0x80]);
+        size += b < 0x80 ? 1 : static_cast<std::size_t>(table.bytes[b - 0x80][0]);
+    }
+    std::string out(size, '\0');
+    char* to = out.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80) {
+            *to++ = byte;
+            continue;
+        }
+        const std::array<char, 4>& utf8 = table.bytes[b - 0x80];
+        const auto length = static_cast<std::size_t>(utf8[0]);
+        std::copy_n(utf8.begin() + 1, length, to);
+        to += length;
     }
     return out;
 }
@@ -217,7 +268,7 @@ TextFile DetectTextFile(std::string_view bytes)
         return { TextEncoding::Utf16BE, 2, false };
     if (!hasNonAscii(bytes))
         return { TextEncoding::Windows1251, 0, true };
-    const std::size_t broken = readUtf8(bytes, false, [](char32_t) {});
+    const bool broken = hasBrokenUtf8(bytes, false);
     return { broken ? TextEncoding::Windows1251 : TextEncoding::Utf8, 0, false };
 }
 
@@ -228,7 +279,7 @@ std::string DecodeText(std::string_view bytes, TextEncoding kind)
     case TextEncoding::Utf8AfterMark: {
         // Good UTF-8, as nearly every such file is, is its own decoding: checked, then copied
         // whole rather than character by character.
-        if (readUtf8(bytes, true, [](char32_t) {}) == 0)
+        if (!hasBrokenUtf8(bytes, true))
             return std::string(bytes);
         std::string out;
         out.reserve(bytes.size());
@@ -340,7 +391,13 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 void FoldName(std::string_view name, std::u32string& Folded)
 {
     Folded.clear();
-    readUtf8(name, true, [&Folded](char32_t c) { Folded.push_back(FoldCase(c)); });
+    readUtf8(name, true, [&Folded](char32_t c) {
+        // Of ASCII only the capitals fold; the table is searched for the rest.
+        if (c < 0x80)
+            Folded.push_back(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        else
+            Folded.push_back(FoldCase(c));
+    });
 }
 
 std::size_t Utf16Length(std::string_view utf8)

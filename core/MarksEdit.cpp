@@ -212,12 +212,20 @@ class MarkKeyMatcher
 public:
     MarkKeyMatcher()
     {
-        for (std::size_t k = 0; k < MarkKeys.size(); ++k)
+        for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
             FoldName(MarkKeys[k], wanted_[k]);
+            shortest_ = std::min(shortest_, wanted_[k].size());
+            longest_ = std::max(longest_, wanted_[k].size());
+        }
     }
     // The index in MarkKeys of the key name names, or nothing.
     std::optional<std::size_t> Find(std::string_view name)
     {
+        // Folding keeps the number of characters, and a name has no fewer bytes than
+        // characters nor more than four bytes a character: most names other than the keys'
+        // are told apart by their length alone.
+        if (name.size() < shortest_ || name.size() > 4 * longest_)
+            return std::nullopt;
         FoldName(name, scratch_);
         for (std::size_t k = 0; k < MarkKeys.size(); ++k) {
             if (scratch_ == wanted_[k])
@@ -228,6 +236,8 @@ public:
 
 private:
     std::array<std::u32string, 5> wanted_;
+    std::size_t shortest_ = static_cast<std::size_t>(-1); // in characters
+    std::size_t longest_ = 0;
     std::u32string scratch_;
 };
 

@@ -10,6 +10,9 @@ namespace {
 
 bool isBlank(char c)
 {
+    // Nearly every character is none of them, and every one of them is below "!".
+    if (static_cast<unsigned char>(c) > ' ')
+        return false;
     switch (c) {
     case ' ':
     case '\t':

@@ -126,6 +126,7 @@ enum Shape : int {
     RandomBytes,
     Utf16LE,
     Utf16BE,
+    Utf16BlankLines,
     Windows1251,
     Utf8,
 };
@@ -151,6 +152,8 @@ std::string fileOf(Shape shape)
         return ordinary(TextEncoding::Utf16LE, "\xFF\xFE");
     case Utf16BE:
         return ordinary(TextEncoding::Utf16BE, "\xFE\xFF");
+    case Utf16BlankLines:
+        return filled("\xFF\xFE", encoded("\r\n", TextEncoding::Utf16LE));
     case Windows1251:
         return ordinary(TextEncoding::Windows1251);
     case Utf8:
@@ -206,6 +209,8 @@ BENCHMARK_CAPTURE(MarkShownDay, many_sections, ManySections)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(MarkShownDay, random_bytes, RandomBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MarkShownDay, utf16le, Utf16LE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MarkShownDay, utf16be, Utf16BE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MarkShownDay, utf16le_blank_lines, Utf16BlankLines)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MarkShownDay, windows1251, Windows1251)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MarkShownDay, utf8, Utf8)->Unit(benchmark::kMillisecond);
 

@@ -44,6 +44,7 @@ bench: bootstrap
 	@cmake --build --preset release
 	@build/release/bench/bench_calendar --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build/release/bench/bench_refresh --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build/release/bench/bench_marksedit --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 package: bootstrap
 	@scripts/package.sh

@@ -75,9 +75,11 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     , followsSystemDate_(Today == QDate::currentDate())
 {
     platform::UseInstalledFont(this);
+    // Before the controls exist: filling the month list already tells a screen reader about
+    // it, and Qt keeps the interface it made for the list then.
+    InstallDayCellAccessibility();
     setupUi(this);
     setFixedSize(size());
-    InstallDayCellAccessibility();
     platform::UseEtchedFrame(gBoxDays);
     platform::UseEtchedFrame(rgStyle);
     platform::KeepTextsFitted(this);

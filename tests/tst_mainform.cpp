@@ -129,6 +129,7 @@ private slots:
     void typedYearAppliedByEnter_data();
     void typedYearAppliedByEnter();
     void keyFilterRefusesAndReleases();
+    void pastedNegativeYear_data();
     void pastedNegativeYear();
     void boxShowsTheGridsYear_data();
     void boxShowsTheGridsYear();
@@ -304,11 +305,22 @@ void TestMainForm::keyFilterRefusesAndReleases()
     QVERIFY(!form->edYear->isReadOnly());
 }
 
+void TestMainForm::pastedNegativeYear_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("hyphen-minus") << u"-44"_s;
+    QTest::newRow("typographic minus") << u"\u221244"_s; // as the box's tooltip writes a year
+}
+
 void TestMainForm::pastedNegativeYear()
 {
+    QFETCH(QString, pasted);
     open(QDate(2001, 3, 1));
+    form->edYear->setFocus();
     form->edYear->selectAll();
-    form->edYear->insert(u"-44"_s); // what a paste from the context menu does
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form->edYear, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->edYear->text(), pasted);
     QTest::keyClick(form->edYear, Qt::Key_Return);
     QCOMPARE(form->ShownYear(), -44);
 }

@@ -34,10 +34,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_STRIP_FILES ON)
 # A plain strip keeps the compilers' version notes; Debian's own packages drop them too.
-install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-    --remove-section=.note
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/dalvorin\"
-    COMMAND_ERROR_IS_FATAL ANY)")
+set(packaged_programs dalvorin)
+if(DALVORIN_CLI)
+    list(APPEND packaged_programs dalvorin-cal)
+endif()
+foreach(program ${packaged_programs})
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The marks file goes to /etc, outside the prefix: installed into a staging root rather than
 # under a staging prefix, and kept as a configuration file that an upgrade never overwrites

@@ -10,7 +10,7 @@ namespace core {
 
 namespace {
 
-// Only ASCII digits: a locale's digits or a Unicode minus sign are no number here.
+// Only ASCII digits: a locale's digits are no number here.
 bool isDigits(std::string_view word)
 {
     return !word.empty()
@@ -82,8 +82,20 @@ int MonthOfWord(std::string_view Word)
     return 0;
 }
 
+bool IsMinusSign(char32_t c)
+{
+    return c == U'-' || c == U'\u2212';
+}
+
 std::int32_t YearOfWord(std::string_view Word)
 {
+    // The typographic minus is three bytes in UTF-8; read as the ASCII one, the rest is digits.
+    constexpr std::string_view typographicMinus = "\u2212";
+    std::string ascii;
+    if (Word.starts_with(typographicMinus)) {
+        ascii = '-' + std::string(Word.substr(typographicMinus.size()));
+        Word = ascii;
+    }
     if (!isDigits(Word) && !isNegativeNumber(Word))
         return 0;
     std::int32_t number = 0;

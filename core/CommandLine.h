@@ -60,8 +60,12 @@ inline constexpr int CommandLineFailure = 2;
 // The month (1..12) a word names: its number or its name, Январь to Декабрь in any letter
 // case; 0 for none.
 int MonthOfWord(std::string_view Word);
-// The year a word names: ASCII digits with an optional leading "-", in -32768..-1 or
-// 1..32767; 0 for none.
+// Whether c is a minus sign before a year: the ASCII hyphen-minus, or the typographic minus
+// U+2212, which Dalvorin itself writes in a year (the year box's tooltip) and a user may copy.
+bool IsMinusSign(char32_t c);
+
+// The year a word names: ASCII digits with an optional leading minus sign (IsMinusSign), in
+// -32768..-1 or 1..32767; 0 for none.
 std::int32_t YearOfWord(std::string_view Word);
 
 // Arguments are the words after the program's name, UTF-8.

@@ -129,11 +129,12 @@ public:
     }
 };
 
-// The month list is named by what it is and what it shows, "Месяц: Январь": Qt names a drop-down
-// list on Linux by its current text alone, counting on a label beside it, and this list has
-// none. Its one child is the open list, as Qt's own gives it, and it opens on the reader's
-// command as it does on Alt+Down.
-class TMonthListAccessible : public QAccessibleWidget
+// The month list is named by what it is, "Месяц", and its value is the month it shows: Qt names
+// a drop-down list on Linux by its current text alone, counting on a label beside it, and this
+// list has none. Its one child is the open list, as Qt's own gives it, and it opens on the
+// reader's command as it does on Alt+Down. The month is also its text, read-only, as a screen
+// reader takes a drop-down list's shown text when Qt no longer puts it in the name.
+class TMonthListAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit TMonthListAccessible(QComboBox* list)
@@ -144,7 +145,7 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return QStringLiteral("Месяц: ") + list()->currentText();
+            return QStringLiteral("Месяц");
         case QAccessible::Value:
             return list()->currentText();
         default:
@@ -173,6 +174,38 @@ public:
             list()->showPopup();
         else
             QAccessibleWidget::doAction(action);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The shown month as a text without a cursor or selection of its own.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return list()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(list()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
     }
 
 private:

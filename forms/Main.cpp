@@ -75,9 +75,11 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     , followsSystemDate_(Today == QDate::currentDate())
 {
     platform::UseInstalledFont(this);
+    // Before the controls exist: filling the month list already tells a screen reader about
+    // it, and Qt keeps the interface it made for the list then.
+    InstallDayCellAccessibility();
     setupUi(this);
     setFixedSize(size());
-    InstallDayCellAccessibility();
     platform::UseEtchedFrame(gBoxDays);
     platform::UseEtchedFrame(rgStyle);
     platform::KeepTextsFitted(this);
@@ -248,8 +250,10 @@ const QPalette& TMainForm::CellPalette(const QColor& color)
 
 void TMainForm::setTextColor(QLineEdit* cell, const QColor& color)
 {
-    // A palette change repaints the cell; skip it when the colour is already right.
-    if (cell->palette().color(QPalette::Text) != color)
+    // A palette change repaints the cell; skip it when the colour is already right. A plain day
+    // gets a palette of its own too: the application's would draw its selection solid, unlike
+    // every other cell's and unlike its own once it has shown a coloured day.
+    if (!cell->testAttribute(Qt::WA_SetPalette) || cell->palette().color(QPalette::Text) != color)
         cell->setPalette(CellPalette(color));
 }
 
@@ -681,10 +685,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::Paint && watched == todayCell_) {
         // Today's frame is drawn over the cell once the cell has drawn itself, whatever has
-        // the focus.
+        // the focus, in the desktop's full selection colour: the cell's own palette holds only
+        // the light tint its selection is drawn in.
         static_cast<QObject*>(todayCell_)->event(event);
         QPainter painter(todayCell_);
-        QPen pen(todayCell_->palette().color(QPalette::Active, QPalette::Highlight), 2);
+        QPen pen(QApplication::palette(todayCell_).color(QPalette::Active, QPalette::Highlight), 2);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.drawRect(QRectF(todayCell_->rect()).adjusted(1, 1, -1, -1));

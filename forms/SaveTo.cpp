@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 
 namespace {
 
@@ -26,6 +27,18 @@ const core::MonthView& shownMonth()
     if (!MainForm)
         throw platform::Error(QStringLiteral("The main window is not open"));
     return MainForm->ShownMonth();
+}
+
+// Qt's file dialog, when it is destroyed, stores its history, last folder and layout in the
+// user's settings of Qt's own (QtProject.conf in the configuration folder), unasked and with no
+// option to stop it; Dalvorin writes no file but the marks file and the export. Those settings
+// are looked for under a device file, where no folder can ever be made: Qt finds nothing to
+// read there and gives up its write. Within a run the dialog still opens on the last folder
+// used, which Qt keeps in memory.
+void keepFileDialogStateInMemory()
+{
+    for (const auto format : { QSettings::NativeFormat, QSettings::IniFormat })
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 } // namespace
@@ -44,6 +57,7 @@ TSaveToForm::TSaveToForm(QWidget* parent)
     rgOrientationItems->addButton(rbVertical, kVertical);
     rgOrientationItems->addButton(rbHorizontal, kHorizontal);
 
+    keepFileDialogStateInMemory();
     SaveToDialog = new QFileDialog(this);
     SaveToDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveToDialog->setFileMode(QFileDialog::AnyFile);

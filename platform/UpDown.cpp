@@ -1,5 +1,7 @@
 #include "UpDown.h"
 
+#include "core/CommandLine.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,7 +32,7 @@ public:
             const QChar c = input[i];
             if (c >= u'0' && c <= u'9')
                 digits = true;
-            else if (i == 0 && minus.contains(c))
+            else if (i == 0 && (minus.contains(c) || core::IsMinusSign(c.unicode())))
                 continue;
             else if (!c.isSpace() && !group.contains(c))
                 return Invalid;
@@ -163,7 +165,7 @@ QString TUpDown::positionText(int value) const
 bool TUpDown::parsePosition(const QString& text, int* value) const
 {
     // Accepts the text with or without group separators (the locale's, or blanks of any kind)
-    // and with either minus sign.
+    // and with the locale's minus sign or any the core takes before a year.
     const QLocale loc = locale();
     const QString group = loc.groupSeparator();
     const QString minus = loc.negativeSign();
@@ -172,7 +174,7 @@ bool TUpDown::parsePosition(const QString& text, int* value) const
     for (const QChar c : text) {
         if (c.isSpace() || group.contains(c))
             continue;
-        plain += minus.contains(c) ? QChar(u'-') : c;
+        plain += minus.contains(c) || core::IsMinusSign(c.unicode()) ? QChar(u'-') : c;
     }
     bool ok = false;
     const long long number = plain.toLongLong(&ok, 10);

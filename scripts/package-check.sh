@@ -22,7 +22,8 @@ report=$(desktop-file-validate data/dalvorin.desktop 2>&1) || { echo "$report"; 
 [[ -z "$report" ]] || { echo "$report"; exit 1; }
 
 echo "--- appstreamcli validate"
-appstreamcli validate --no-net --pedantic data/*.metainfo.xml
+# With the network allowed, as a software centre's checks run: an address it names must be real.
+appstreamcli validate --pedantic data/*.metainfo.xml
 dpkg-deb -x "$deb" "$tree"
 appstreamcli validate-tree --no-net "$tree"
 echo "package-check: $deb passes"

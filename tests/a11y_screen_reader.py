@@ -5,7 +5,8 @@
 
 Starts PROGRAM on January 2001 (new style) and asks AT-SPI for the object that holds the
 focus once the window is up: the day cell of today's day of the month. Its accessible name
-must be that day's date in words, its description the same day by the old reckoning.
+must be that day's date in words, its description the same day by the old reckoning; the
+month list must be named "Месяц".
 
 Runs on an X display and in a D-Bus session of its own, in which the accessibility bus is
 started on demand, with Qt told to use that bus whatever the desktop's setting:
@@ -279,6 +280,20 @@ def main():
     if description != expected_description(day):
         problems.append(f"accessible description {description!r}, "
                         f"expected {expected_description(day)!r}")
+
+    # The month list is read by what it is, its month coming with it as the list's value.
+    step = "reading the month list"
+    lists = [node for node in walk(app) if node.getRole() == pyatspi.ROLE_COMBO_BOX]
+    if len(lists) != 1:
+        problems.append(f"{len(lists)} drop-down lists, expected the month list alone: "
+                        + ", ".join(describe(node) for node in lists))
+    elif lists[0].name != "Месяц":
+        problems.append(f"the month list is named {lists[0].name!r}, expected 'Месяц'")
+    else:
+        month = cell_text(lists[0])
+        if month != "Январь":  # the month the program was opened on
+            problems.append(f"the month list's text is {month!r}, expected 'Январь'")
+        print(f"month list: {describe(lists[0])} text={month!r}")
     if problems:
         fail("; ".join(problems))
     print(f"PASS: {name!r} / {description!r}")

@@ -54,6 +54,7 @@ void TestCommandLine::parse_data()
     open("year before 1", { u"3"_s, u"-44"_s }, 2, -44);
     open("year before 1, old style last", { u"3"_s, u"-44"_s, u"--old-style"_s }, 2, -44, true);
     open("year before 1 after --", { u"--old-style"_s, u"3"_s, u"--"_s, u"-44"_s }, 2, -44, true);
+    open("year with the typographic minus", { u"3"_s, u"\u221244"_s }, 2, -44);
     open("first year", { u"1"_s, u"-32768"_s }, 0, -32768);
     open("last year", { u"12"_s, u"32767"_s }, 11, 32767);
     // Qt's own options, with their values, are the application object's.
@@ -87,7 +88,6 @@ void TestCommandLine::parse_data()
     bad("year -0", { u"3"_s, u"-0"_s }, u"год «-0»"_s);
     bad("year 32768", { u"3"_s, u"32768"_s }, u"год «32768»"_s);
     bad("year -32769", { u"3"_s, u"-32769"_s }, u"год «-32769»"_s);
-    bad("year with the Unicode minus", { u"3"_s, u"\u221244"_s }, u"год «\u221244»"_s);
     bad("year in letters", { u"3"_s, u"MMI"_s }, u"год «MMI»"_s);
     bad("a word beyond the year", { u"3"_s, u"2001"_s, u"extra"_s }, u"лишний аргумент «extra»"_s);
     bad("a year beyond the year", { u"3"_s, u"2001"_s, u"-5"_s }, u"аргумент «-5»"_s);
@@ -227,7 +227,7 @@ void TestCommandLine::program_data()
     row("month 13", { u"13"_s }, {}, 2, {}, u"dalvorin: неверный месяц «13»"_s);
     row("misspelt name", { u"Мартт"_s, u"2001"_s }, {}, 2, {}, u"«Мартт»"_s);
     row("year 32768", { u"3"_s, u"32768"_s }, {}, 2, {}, u"«32768»"_s);
-    row("Unicode minus", { u"3"_s, u"\u221244"_s }, {}, 2, {}, u"«\u221244»"_s);
+    row("typographic minus alone", { u"3"_s, u"\u2212"_s }, {}, 2, {}, u"«\u2212»"_s);
     row("extra word", { u"3"_s, u"2001"_s, u"x"_s }, {}, 2, {}, u"«x»"_s);
     row("unknown option", { u"--bogus"_s }, {}, 2, {},
         u"dalvorin: неизвестный параметр «--bogus»"_s);

@@ -226,11 +226,12 @@ void TestDayTexts::controlsSayWhatTheyShow()
     QAccessibleInterface* number = QAccessible::queryAccessibleInterface(form->lYearDaysCnt);
     QVERIFY(number && number->state().invisible);
 
-    // The month list names the month it shows.
-    QCOMPARE(accessible(form->ComboMonth, QAccessible::Name), u"Месяц: Январь"_s);
+    // The month list is named by what it is; its value is the month it shows.
+    QCOMPARE(accessible(form->ComboMonth, QAccessible::Name), u"Месяц"_s);
+    QCOMPARE(accessible(form->ComboMonth, QAccessible::Value), u"Январь"_s);
     form->ComboMonth->setCurrentIndex(2);
     emit form->ComboMonth->activated(2);
-    QCOMPARE(accessible(form->ComboMonth, QAccessible::Name), u"Месяц: Март"_s);
+    QCOMPARE(accessible(form->ComboMonth, QAccessible::Value), u"Март"_s);
 
     // The window is a window, not a filler.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());

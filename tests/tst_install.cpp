@@ -163,6 +163,9 @@ void TestInstall::installsWhatADesktopNeeds()
              << installed(QStringLiteral(DALVORIN_MANDIR)) + u"/man1/"_s
             + QStringLiteral(DALVORIN_CAL_MAN_PAGE);
 #endif
+    // Every manual page also in Russian, where man looks for it in a Russian locale.
+    for (const QString& page : expected.filter(u"/man1/"_s))
+        expected << QString(page).replace(u"/man1/"_s, u"/ru/man1/"_s);
     for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
         expected << data + u"/icons/hicolor/%1x%1/apps/dalvorin.png"_s.arg(size);
     for (const QString& doc : QStringLiteral(DALVORIN_DOCS).split(u' '))

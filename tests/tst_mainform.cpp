@@ -129,6 +129,7 @@ private slots:
     void typedYearAppliedByEnter_data();
     void typedYearAppliedByEnter();
     void keyFilterRefusesAndReleases();
+    void pastedNegativeYear_data();
     void pastedNegativeYear();
     void boxShowsTheGridsYear_data();
     void boxShowsTheGridsYear();
@@ -141,6 +142,7 @@ private slots:
     void pageKeysMoveInAnOpenList();
     void todayIsFramed_data();
     void todayIsFramed();
+    void selectionDrawnOneWay();
     void selectedDayKeepsItsColour();
     void stepFromTypedZero();
     void reckoningSwitch_data();
@@ -303,11 +305,22 @@ void TestMainForm::keyFilterRefusesAndReleases()
     QVERIFY(!form->edYear->isReadOnly());
 }
 
+void TestMainForm::pastedNegativeYear_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("hyphen-minus") << u"-44"_s;
+    QTest::newRow("typographic minus") << u"\u221244"_s; // as the box's tooltip writes a year
+}
+
 void TestMainForm::pastedNegativeYear()
 {
+    QFETCH(QString, pasted);
     open(QDate(2001, 3, 1));
+    form->edYear->setFocus();
     form->edYear->selectAll();
-    form->edYear->insert(u"-44"_s); // what a paste from the context menu does
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form->edYear, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->edYear->text(), pasted);
     QTest::keyClick(form->edYear, Qt::Key_Return);
     QCOMPARE(form->ShownYear(), -44);
 }
@@ -485,28 +498,44 @@ void TestMainForm::pageKeysMoveInAnOpenList()
 
 void TestMainForm::todayIsFramed_data()
 {
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<bool>("oldStyle");
+    QTest::addColumn<QString>("marks");
     QTest::addColumn<int>("day");
-    // 16 December 2026 of the new style is 3 December of the old.
-    QTest::newRow("new style") << false << 16;
-    QTest::newRow("old style") << true << 3;
+    // 16 December 2026 of the new style is 3 December of the old; the 20th is a Sunday. The
+    // 16th sits where 11 November is in the grid of the month before.
+    const QDate wednesday(2026, 12, 16);
+    QTest::newRow("new style") << wednesday << false << QString() << 16;
+    QTest::newRow("old style") << wednesday << true << QString() << 3;
+    QTest::newRow("Sunday") << QDate(2026, 12, 20) << false << QString() << 20;
+    QTest::newRow("marked day") << wednesday << false << u"[Декабрь]\nBlueDates=16\n"_s << 16;
+    QTest::newRow("cell coloured a month before")
+        << wednesday << false << u"[Ноябрь]\nLimeDates=11\n"_s << 16;
 }
 
 void TestMainForm::todayIsFramed()
 {
+    QFETCH(QDate, today);
     QFETCH(bool, oldStyle);
+    QFETCH(QString, marks);
     QFETCH(int, day);
-    open(QDate(2026, 12, 16));
+    writeMarks(marks);
+    open(today);
     if (oldStyle)
         QTest::mouseClick(form->rbOldStyle, Qt::LeftButton);
-    // With the focus elsewhere, the frame is there; no other cell has it.
+    // To November and back: today's cell has shown whatever November puts there.
+    pickMonth(10);
+    pickMonth(11);
+    // With the focus elsewhere, the frame is there, in the full selection colour whatever the
+    // cell's own colour; no other cell has it.
     form->btnAbout->setFocus();
     const QColor frame = form->palette().color(QPalette::Active, QPalette::Highlight);
     const auto framed = [&frame](QLineEdit* cell) {
         const QImage image = cell->grab().toImage();
         const int last = image.width() - 1;
         for (const QPoint corner : { QPoint(0, 0), QPoint(last, 0), QPoint(0, last),
-                 QPoint(last, last), QPoint(last / 2, 0), QPoint(0, last / 2) }) {
+                 QPoint(last, last), QPoint(last / 2, 0), QPoint(0, last / 2), QPoint(1, 1),
+                 QPoint(last - 1, last / 2) }) {
             if (QColor(image.pixel(corner)) != frame)
                 return false;
         }
@@ -518,6 +547,28 @@ void TestMainForm::todayIsFramed()
     pickMonth(10);
     for (int d = 1; d <= 30; ++d)
         QVERIFY2(!framed(cellOfDay(d)), qPrintable(QString::number(d)));
+}
+
+void TestMainForm::selectionDrawnOneWay()
+{
+    // The 9th of December 2026 sits where 4 November is in the grid of the month before.
+    writeMarks(u"[Ноябрь]\nBlueDates=4\n"_s);
+    open(QDate(2026, 12, 16));
+    const auto selected = [this] {
+        QLineEdit* ninth = cellOfDay(9);
+        form->btnAbout->setFocus();
+        ninth->setFocus(Qt::TabFocusReason);
+        [&] { QCOMPARE(ninth->selectedText(), u"9"_s); }();
+        return ninth->grab().toImage();
+    };
+    const QImage fresh = selected();
+    // The same day, selected again after its cell showed a blue day: drawn the same.
+    pickMonth(10);
+    pickMonth(11);
+    QCOMPARE(selected(), fresh);
+    // A selection is drawn at all: the cell selected differs from the cell left alone.
+    form->btnAbout->setFocus();
+    QVERIFY(cellOfDay(9)->grab().toImage() != fresh);
 }
 
 void TestMainForm::selectedDayKeepsItsColour()

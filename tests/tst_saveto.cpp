@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -150,6 +151,7 @@ private slots:
     void fileNames_data();
     void fileNames();
     void cancelWritesNothing();
+    void writesNothingButTheExport();
     void keysInTheExportDialog();
     void failures_data();
     void failures();
@@ -253,6 +255,28 @@ void TestSaveTo::cancelWritesNothing()
         [](TSaveToForm* dialog) { QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); });
     QTest::mouseClick(form->btnSaveTo, Qt::LeftButton);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestSaveTo::writesNothingButTheExport()
+{
+    // The user's home and configuration folder are this run's own and start empty (main).
+    const QString home = qEnvironmentVariable("HOME");
+    QVERIFY(qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(home + u'/'));
+    QTemporaryDir target;
+    open(QDate(2001, 1, 1));
+    Export e { false, target.filePath(u"month.cal"_s), {}, false };
+    runExport(e);
+    runExport(e); // the second dialog has the first's history to keep
+    QCOMPARE(e.error, QString());
+    form.reset();
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { u"month.cal"_s });
+    QStringList written;
+    for (QDirIterator it(
+             home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();)
+        written << it.next();
+    QCOMPARE(written, QStringList());
 }
 
 void TestSaveTo::keysInTheExportDialog()
@@ -453,6 +477,15 @@ void TestSaveTo::fullDisk()
 
 int main(int argc, char* argv[])
 {
+    // A home and a configuration folder of the run's own, empty, for writesNothingButTheExport;
+    // caches go elsewhere, being the font library's rather than the program's.
+    QTemporaryDir home;
+    QTemporaryDir cache;
+    if (!home.isValid() || !cache.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     platform::TApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
     TestSaveTo test;

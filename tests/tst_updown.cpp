@@ -119,6 +119,7 @@ void TestUpDown::readsPositionBackFromText_data()
     QTest::newRow("grouped") << QStringLiteral("12,345") << 12345;
     QTest::newRow("grouped with blank") << QStringLiteral("1 917") << 1917;
     QTest::newRow("negative pasted") << QStringLiteral("-44") << -44;
+    QTest::newRow("typographic minus") << QStringLiteral("\u221244") << -44;
     QTest::newRow("zero") << QStringLiteral("0") << 0;
     QTest::newRow("empty keeps last") << QString() << 100;
     QTest::newRow("letters keep last") << QStringLiteral("19a7") << 100;

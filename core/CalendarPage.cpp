@@ -187,6 +187,14 @@ void horizontalRow(std::vector<std::string>& lines, std::span<const MonthView> r
     lines.push_back(std::move(title));
     lines.push_back(std::move(header));
     for (int r = 0; r < GridRows; ++r) {
+        // A week line no month of the row reaches is left out.
+        if (std::none_of(row.begin(), row.end(), [r](const MonthView& view) {
+                return view.Cells[static_cast<std::size_t>(r * GridColumns)].Day != 0
+                    || view.Cells[static_cast<std::size_t>(r * GridColumns + GridColumns - 1)]
+                           .Day
+                    != 0;
+            }))
+            continue;
         std::string line = " ";
         for (std::size_t m = 0; m < row.size(); ++m) {
             if (m > 0)

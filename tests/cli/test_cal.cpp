@@ -5,6 +5,7 @@
 #include "CalendarPage.h"
 #include "Export.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -427,4 +428,42 @@ TEST_F(Cal, BadArgumentsSayWhatIsWrongAndExitWith2)
     EXPECT_TRUE(help.Out.starts_with("Использование: dalvorin-cal")) << help.Out;
 }
 
+// Every option the help names is in the manual page, with its letter where it has one.
+TEST_F(Cal, TheManualPageNamesEveryOptionOfTheHelp)
+{
+    const Outcome help = run("--help");
+    ASSERT_EQ(help.Status, 0);
+    const std::string manual = readAll(DALVORIN_TEST_DATA "/../../data/dalvorin-cal.1");
+    ASSERT_FALSE(manual.empty());
+    const auto roff = [](std::string option) {
+        std::string escaped;
+        for (const char c : option)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        return escaped;
+    };
+    std::vector<std::string> seen;
+    const std::size_t first = help.Out.find("Параметры:\n");
+    const std::size_t last = help.Out.find("\n\n", first);
+    for (std::size_t at = help.Out.find('\n', first); at < last; at = help.Out.find('\n', at + 1)) {
+        const std::size_t start = help.Out.find_first_not_of(' ', at + 1);
+        if (help.Out[start] != '-')
+            continue; // a description's second line
+        const std::string left = help.Out.substr(start, help.Out.find("  ", start) - start);
+        // "-A, --after N", "--color[=КОГДА]": each word that starts with a dash.
+        for (std::size_t from = 0; from < left.size();) {
+            const std::size_t end = std::min(left.find_first_of(" ,[", from), left.size());
+            const std::string option = left.substr(from, end - from);
+            if (option.starts_with('-')) {
+                seen.push_back(option);
+                EXPECT_NE(manual.find(roff(option)), std::string::npos) << option;
+            }
+            from = std::min(left.find('-', end), left.size());
+        }
+    }
+    // The reading above found the options of both indents.
+    for (const std::string_view option : { "-h", "--old-style", "-A", "--color", "--export" })
+        EXPECT_NE(std::find(seen.begin(), seen.end(), option), seen.end()) << option;
+}
+
 } // namespace
+

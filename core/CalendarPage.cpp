@@ -41,9 +41,10 @@ void trimEnd(std::string& line)
 
 std::optional<std::int64_t> numberOf(std::string_view word)
 {
-    if (word.starts_with('+'))
+    const bool plus = word.starts_with('+');
+    if (plus)
         word.remove_prefix(1);
-    if (word.empty() || word.size() > 12 || word.starts_with('+'))
+    if (word.empty() || word.size() > 12 || (plus && (word[0] == '+' || word[0] == '-')))
         return std::nullopt;
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);

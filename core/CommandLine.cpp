@@ -261,8 +261,9 @@ CommandLine ParseCommandLine(
             take(*extra, argument.substr(0, equals), attached, i);
         } else {
             // Letters together: each a switch, but for the last, which may take a value.
+            const std::string_view named = argument.substr(0, argument.find('='));
             if (!shortLetters)
-                return failure("неизвестный параметр " + quoted(argument), true);
+                return failure("неизвестный параметр " + quoted(named), true);
             for (std::size_t k = 1; k < argument.size() && failed.empty(); ++k) {
                 const char letter = argument[k];
                 if (letter == 'h' || letter == '?') {
@@ -276,7 +277,7 @@ CommandLine ParseCommandLine(
                 const auto extra = std::find_if(Syntax.Extras.begin(), Syntax.Extras.end(),
                     [&](const ExtraOption& o) { return o.Short == letter; });
                 if (extra == Syntax.Extras.end())
-                    return failure("неизвестный параметр " + quoted(argument), true);
+                    return failure("неизвестный параметр " + quoted(named), true);
                 const std::string given { '-', letter };
                 if (extra->ValueName.empty() || extra->ValueOptional) {
                     take(*extra, given, std::nullopt, i);

@@ -98,6 +98,16 @@ TEST(ChooseMonths, EasterYears)
     EXPECT_TRUE(core::ChooseEasterYears(bad, 2026).Error.starts_with("неверный год «0»"));
 }
 
+TEST(MonthCountOfWord, SignedWholeNumbersWithinTheCalendar)
+{
+    const std::array<std::pair<std::string_view, std::optional<std::int32_t>>, 10> rows { {
+        { "2", 2 }, { "+2", 2 }, { "-6", -6 }, { "0", 0 }, { "786420", 786420 },
+        { "786421", std::nullopt }, { "+-6", std::nullopt }, { "1e3", std::nullopt },
+        { "", std::nullopt }, { " 2", std::nullopt } } };
+    for (const auto& [word, count] : rows)
+        EXPECT_EQ(core::MonthCountOfWord(word), count) << word;
+}
+
 TEST(DateOfWord, IsoDatesOfTheShownReckoning)
 {
     struct Row

@@ -280,7 +280,12 @@ ChosenMonths ChooseMonths(const PageChoice& Choice)
         chosen.Error = "после -A и -B не осталось ни одного месяца";
         return chosen;
     }
-    if (count > kCalendarMonths || !StepMonths(year, month, static_cast<int>(first))
+    if (count > MaxPageMonths) {
+        chosen.Error = "слишком много месяцев (" + std::to_string(count) + "): за раз можно "
+            + "показать не больше " + std::to_string(MaxPageMonths) + ", тысячу лет";
+        return chosen;
+    }
+    if (!StepMonths(year, month, static_cast<int>(first))
         || !StepMonths(year, month, static_cast<int>(first + count - 1))) {
         chosen.Error = "месяцы выходят за пределы календаря (от января -32768 до декабря 32767 "
                        "года)";

@@ -41,6 +41,10 @@ struct ChosenMonths
     std::string Error;
 };
 
+// The most months one page shows: a thousand years, which a terminal still takes in a moment,
+// where the calendar's every month would take the program's memory by the gigabyte.
+inline constexpr std::int32_t MaxPageMonths = 12000;
+
 // One word is a month of Today's year (1..12 or its name), else a year shown whole; with
 // WholeYear a year. Two words are a month and a year.
 ChosenMonths ChooseMonths(const PageChoice& Choice);

@@ -5,8 +5,9 @@
 # whole year, each program started directly (no shell between), its output thrown away.
 # dalvorin-cal reads the marks file Dalvorin ships (data/reddates.ini) as the system's, as an
 # installed program does, and prints the named days under the calendar; ncal prints its plain
-# calendar. Both are asked for the same month and year. Medians and the ratio are reported,
-# never judged against a clock here.
+# calendar. Both are asked for the same month and year. The medians of the wall time, the mean
+# processor time (user + system) of each and their ratios are reported, never judged against a
+# clock here.
 set -euo pipefail
 
 runs=${1:-200}
@@ -49,10 +50,15 @@ hyperfine -N --warmup 20 --runs "$runs" --export-json "$tmp/year.json" \
 python3 - "$tmp/month.json" "$tmp/year.json" <<'EOF'
 import json, sys
 runs = len(json.load(open(sys.argv[1]))["results"][0]["times"])
-print("\nMedians of %d runs each, in milliseconds (ratio: dalvorin-cal / ncal):" % runs)
+# On a loaded machine the wall time is mostly waiting for a core; the processor time each
+# program spent (user + system, hyperfine's means) shows the work itself.
+print("\nOf %d runs each (ratio: dalvorin-cal / ncal):" % runs)
+print("  %-20s %9s %7s    %-13s %9s %7s    %6s %5s" % ("", "median ms", "cpu ms", "", "median ms",
+      "cpu ms", "median", "cpu"))
 for path in sys.argv[1:]:
-    results = json.load(open(path))["results"]
-    ours, theirs = results[0], results[1]
-    print("  %-22s %7.2f    %-16s %7.2f    ratio %.2f" % (ours["command"], ours["median"] * 1000,
-          theirs["command"], theirs["median"] * 1000, ours["median"] / theirs["median"]))
+    ours, theirs = json.load(open(path))["results"][:2]
+    cpu = lambda r: (r["user"] + r["system"]) * 1000
+    print("  %-20s %9.2f %7.2f    %-13s %9.2f %7.2f    %6.2f %5.2f" % (ours["command"],
+          ours["median"] * 1000, cpu(ours), theirs["command"], theirs["median"] * 1000, cpu(theirs),
+          ours["median"] / theirs["median"], cpu(ours) / cpu(theirs)))
 EOF

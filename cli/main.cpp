@@ -27,16 +27,16 @@ namespace {
 constexpr std::array kExtras {
     core::ExtraOption { "year", "", "Показывает весь год: текущий или ГОД.", 'y' },
     core::ExtraOption { "three", "", "Показывает ещё предыдущий и следующий месяцы.", '3' },
-    core::ExtraOption { "after", "N",
-        "Добавляет N месяцев после показанных (при отрицательном N убирает).", 'A' },
+    core::ExtraOption {
+        "after", "N", "Добавляет N месяцев после показанных (при отрицательном N убирает).", 'A' },
     core::ExtraOption { "before", "N",
         "Добавляет N месяцев перед показанными (при отрицательном N убирает).", 'B' },
     core::ExtraOption { "week", "",
         "Показывает номера недель по ISO 8601 под неделями (по новому стилю; в старом стиле "
         "— номера тех же недель по новому).",
         'w' },
-    core::ExtraOption { "day-of-year", "",
-        "Нумерует дни от начала года (1–366), а не от начала месяца.", 'j' },
+    core::ExtraOption {
+        "day-of-year", "", "Нумерует дни от начала года (1–366), а не от начала месяца.", 'j' },
     core::ExtraOption { "today", "ДАТА",
         "Показывает ДАТУ (ГГГГ-ММ-ДД, в показанном стиле) как сегодняшний день.", 'H' },
     core::ExtraOption { "color", "КОГДА",
@@ -181,8 +181,8 @@ int main(int argc, char** argv)
     choice.WholeYear = line.Options.contains("year");
     choice.Three = line.Options.contains("three");
     choice.Today = todayShown.value_or(calendar::TDate { 1, 1, 1 });
-    for (const auto& [name, count] : { std::pair { "after", &choice.After },
-             std::pair { "before", &choice.Before } }) {
+    for (const auto& [name, count] :
+        { std::pair { "after", &choice.After }, std::pair { "before", &choice.Before } }) {
         if (const auto word = option(line, name)) {
             const std::optional<std::int32_t> months = core::MonthCountOfWord(*word);
             if (!months)
@@ -222,8 +222,8 @@ int main(int argc, char** argv)
     std::vector<core::MonthView> views;
     views.reserve(chosen.Months.size());
     for (const auto& [year, month] : chosen.Months)
-        views.push_back(core::MakeMonthView(reckoning, year, month,
-            core::ReadMonthMarks(marks, reckoning, year, month), today));
+        views.push_back(core::MakeMonthView(
+            reckoning, year, month, core::ReadMonthMarks(marks, reckoning, year, month), today));
 
     const auto layout = line.Options.contains("horizontal") ? core::ExportLayout::Horizontal
                                                             : core::ExportLayout::Vertical;

@@ -90,8 +90,8 @@ std::string cellDigits(const MonthView& view, const MonthCell& cell, const PageS
 {
     if (!style.DayOfYear)
         return std::to_string(cell.Day);
-    return std::to_string(DayOfYear(view.Reckoning,
-        TDate { view.Year, static_cast<std::uint8_t>(view.Month), cell.Day }));
+    return std::to_string(DayOfYear(
+        view.Reckoning, TDate { view.Year, static_cast<std::uint8_t>(view.Month), cell.Day }));
 }
 
 std::string cellField(const MonthView& view, int position, const PageStyle& style,
@@ -191,8 +191,7 @@ void horizontalRow(std::vector<std::string>& lines, std::span<const MonthView> r
         // A week line no month of the row reaches is left out.
         if (std::none_of(row.begin(), row.end(), [r](const MonthView& view) {
                 return view.Cells[static_cast<std::size_t>(r * GridColumns)].Day != 0
-                    || view.Cells[static_cast<std::size_t>(r * GridColumns + GridColumns - 1)]
-                           .Day
+                    || view.Cells[static_cast<std::size_t>(r * GridColumns + GridColumns - 1)].Day
                     != 0;
             }))
             continue;
@@ -343,7 +342,8 @@ std::optional<TDate> DateOfWord(std::string_view Word, TReckoning Reckoning)
     const std::string_view dayWord = Word.substr(second + 1);
     const auto part = [](std::string_view digits) -> int {
         if (digits.empty() || digits.size() > 2
-            || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            || !std::all_of(
+                digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return 0;
         return std::stoi(std::string(digits));
     };
@@ -370,9 +370,10 @@ int IsoWeek(std::int64_t DayNumber)
     // numbered by that Thursday's day of the year; that year may lie just outside the calendar's
     // range, so its day of the year is counted here rather than by DayNumber.
     const std::int64_t weekday = (DayNumber % 7 + 7) % 7;
-    const TDate thursday = calendar::DateOfDayNumber(TReckoning::Gregorian, DayNumber - weekday + 3);
-    static constexpr std::array<int, 12> kBefore { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273,
-        304, 334 };
+    const TDate thursday
+        = calendar::DateOfDayNumber(TReckoning::Gregorian, DayNumber - weekday + 3);
+    static constexpr std::array<int, 12> kBefore { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304,
+        334 };
     const std::int64_t astronomical = thursday.Year < 0 ? thursday.Year + 1 : thursday.Year;
     const auto divides = [astronomical](int d) { return (astronomical % d + d) % d == 0; };
     const bool leap = divides(4) && (!divides(100) || divides(400));
@@ -440,8 +441,10 @@ std::vector<std::string> NamedDayLines(
                 row.Date += ' ' + YearInWords(view.Year);
             for (const std::string_view name : names)
                 (row.Names += row.Names.empty() ? "" : "; ") += ShowControls(name);
-            const bool other = std::any_of(view.Names.begin(), view.Names.end(),
-                [&](const DayName& n) { return n.Day == day && statedInOther(n.From.Source, view.Reckoning); });
+            const bool other
+                = std::any_of(view.Names.begin(), view.Names.end(), [&](const DayName& n) {
+                      return n.Day == day && statedInOther(n.From.Source, view.Reckoning);
+                  });
             if (other) {
                 const TDate date { view.Year, static_cast<std::uint8_t>(view.Month),
                     static_cast<std::uint8_t>(day) };
@@ -472,10 +475,9 @@ std::vector<std::string> NamedDayLines(
         // The colour dresses the date, not the blank that aligns it.
         const std::size_t text = row.Date.find_first_not_of(' ');
         std::string line = row.Date.substr(0, text);
-        line += Decorate
-            ? Decorate(view.Cells[static_cast<std::size_t>(*CellOfDay(view, row.Day))],
-                  row.Date.substr(text))
-            : row.Date.substr(text);
+        line += Decorate ? Decorate(view.Cells[static_cast<std::size_t>(*CellOfDay(view, row.Day))],
+                    row.Date.substr(text))
+                         : row.Date.substr(text);
         line += std::string(dateWidth - columns + 2, ' ');
         const TDate date { view.Year, static_cast<std::uint8_t>(view.Month),
             static_cast<std::uint8_t>(row.Day) };

@@ -171,8 +171,8 @@ TEST_F(Cal, ExportKeepsPermissionsAndFailsWithoutDamage)
 TEST_F(Cal, PrintsTheCoresPagePlainWhenPiped)
 {
     for (const TReckoning reckoning : { TReckoning::Gregorian, TReckoning::Julian }) {
-        const std::vector<core::MonthView> view {
-            core::MakeMonthView(reckoning, 2001, 1, noMarks(), {}) };
+        const std::vector<core::MonthView> view { core::MakeMonthView(
+            reckoning, 2001, 1, noMarks(), {}) };
         std::string expected;
         for (const std::string& line : core::PageLines(view, {}, nullptr))
             expected += line + '\n';
@@ -208,11 +208,10 @@ TEST_F(Cal, EachOptionShowsItsPage)
             { "Ноябрь", "Март" } },
         { "-B 1 -A 1 2 2025", { "Год 2025", "Январь", "Февраль", "Март\n" },
             { "Декабрь", "Апрель" } },
-        { "-A 2 -B -1 -3 1 2025", { "Январь", "Февраль", "Март", "Апрель" },
-            { "Декабрь", "Май" } },
+        { "-A 2 -B -1 -3 1 2025", { "Январь", "Февраль", "Март", "Апрель" }, { "Декабрь", "Май" } },
         { "-w 2 2021", { "\n  Пн  1  8 15 22\n", "\n Нед  5  6  7  8\n" }, {} },
-        { "--old-style -w 1 2025", { "Год 2025 по старому стилю, номера недель по новому\n",
-                                       "\n Нед  3  4  5  6  7\n" },
+        { "--old-style -w 1 2025",
+            { "Год 2025 по старому стилю, номера недель по новому\n", "\n Нед  3  4  5  6  7\n" },
             {} },
         { "-j 2 2021", { "\n  Пн  32  39  46  53\n" }, { "\n  Пн  1" } },
         { "--horizontal -jw 2 2021",
@@ -306,9 +305,10 @@ TEST_F(Cal, ListsTheNamedDaysUnderTheMonthInColumns)
     const std::string config = "XDG_CONFIG_HOME='" + dir_.string() + "' XDG_CONFIG_DIRS=/nowhere";
     const Outcome result = run("1 2025", config);
     ASSERT_EQ(result.Status, 0);
-    const std::string list = "\n\n 1 января  Ср  Новый год\n"
-                             " 7 января  Вт  Святки; Рождество Христово  25 декабря 2024 г. ст. ст.\n"
-                             "10 января  Пт  Двести пятьдесят дней       28 декабря 2024 г. ст. ст.\n";
+    const std::string list
+        = "\n\n 1 января  Ср  Новый год\n"
+          " 7 января  Вт  Святки; Рождество Христово  25 декабря 2024 г. ст. ст.\n"
+          "10 января  Пт  Двести пятьдесят дней       28 декабря 2024 г. ст. ст.\n";
     EXPECT_TRUE(result.Out.ends_with(list)) << result.Out;
     // The marked day's date in its colour, on demand.
     EXPECT_NE(run("--color=always 1 2025", config).Out.find("\n \x1b[91m1 января\x1b[0m  Ср"),
@@ -318,9 +318,10 @@ TEST_F(Cal, ListsTheNamedDaysUnderTheMonthInColumns)
     ASSERT_EQ(year.Status, 0);
     EXPECT_NE(year.Out.find("\n\n 1 января   Ср  Новый год\n 7 января   Вт"), std::string::npos)
         << year.Out;
-    EXPECT_TRUE(year.Out.ends_with("\n10 января   Пт  Двести пятьдесят дней       28 декабря 2024 г. "
-                                   "ст. ст.\n26 декабря  Пт  Двести пятьдесят дней       13 "
-                                   "декабря ст. ст.\n"))
+    EXPECT_TRUE(
+        year.Out.ends_with("\n10 января   Пт  Двести пятьдесят дней       28 декабря 2024 г. "
+                           "ст. ст.\n26 декабря  Пт  Двести пятьдесят дней       13 "
+                           "декабря ст. ст.\n"))
         << year.Out;
     // The export stays the window's file, without the names.
     EXPECT_EQ(run("--export '" + (dir_ / "m.cal").string() + "' 1 2025", config).Status, 0);
@@ -341,8 +342,7 @@ TEST_F(Cal, ControlsFromFilesAndArgumentsAreShownNotObeyed)
     const std::string config = "XDG_CONFIG_HOME='" + dir_.string() + "' XDG_CONFIG_DIRS=/nowhere";
     for (const bool terminal : { false, true }) {
         SCOPED_TRACE(terminal ? "on a terminal" : "piped");
-        const Outcome result
-            = terminal ? runOnTerminal("1 2025", config) : run("1 2025", config);
+        const Outcome result = terminal ? runOnTerminal("1 2025", config) : run("1 2025", config);
         EXPECT_EQ(result.Status, 0);
         EXPECT_NE(result.Out.find("Плохое^[]0;pwned^Gимя^@после NUL"), std::string::npos)
             << result.Out;
@@ -365,7 +365,8 @@ TEST_F(Cal, ControlsFromFilesAndArgumentsAreShownNotObeyed)
     const std::string nowhere = (dir_ / "missing" / "\x1b[2J.cal").string();
     const Outcome unwritable = run("--export '" + nowhere + "' 1 2025");
     EXPECT_EQ(unwritable.Status, 1);
-    EXPECT_EQ(unwritable.Err, "Cannot create file " + (dir_ / "missing").string() + "/^[[2J.cal.\n");
+    EXPECT_EQ(
+        unwritable.Err, "Cannot create file " + (dir_ / "missing").string() + "/^[[2J.cal.\n");
     for (const Outcome* result : { &bad, &unwritable })
         EXPECT_EQ((result->Out + result->Err).find('\x1b'), std::string::npos);
 
@@ -466,4 +467,3 @@ TEST_F(Cal, TheManualPageNamesEveryOptionOfTheHelp)
 }
 
 } // namespace
-

@@ -2,7 +2,6 @@
 // -H, days of the year and ISO weeks, the page's exact lines in both layouts, the named days in
 // columns and the Easter table.
 #include "CalendarPage.h"
-
 #include "Profile.h"
 
 #include <array>
@@ -103,10 +102,11 @@ TEST(ChooseMonths, EasterYears)
 
 TEST(MonthCountOfWord, SignedWholeNumbersWithinTheCalendar)
 {
-    const std::array<std::pair<std::string_view, std::optional<std::int32_t>>, 10> rows { {
-        { "2", 2 }, { "+2", 2 }, { "-6", -6 }, { "0", 0 }, { "786420", 786420 },
-        { "786421", std::nullopt }, { "+-6", std::nullopt }, { "1e3", std::nullopt },
-        { "", std::nullopt }, { " 2", std::nullopt } } };
+    const std::array<std::pair<std::string_view, std::optional<std::int32_t>>, 10> rows {
+        { { "2", 2 }, { "+2", 2 }, { "-6", -6 }, { "0", 0 }, { "786420", 786420 },
+            { "786421", std::nullopt }, { "+-6", std::nullopt }, { "1e3", std::nullopt },
+            { "", std::nullopt }, { " 2", std::nullopt } }
+    };
     for (const auto& [word, count] : rows)
         EXPECT_EQ(core::MonthCountOfWord(word), count) << word;
 }
@@ -196,14 +196,12 @@ TEST(PageLines, ExactPages)
     };
     const core::MonthView february = plainMonth(TReckoning::Gregorian, 2021, 2);
     const std::vector<Row> rows {
-        { "by weekday with week numbers",
-            { february },
+        { "by weekday with week numbers", { february },
             { core::ExportLayout::Vertical, true, false },
             { "Год 2021 по новому стилю", "", "         Февраль", "  Пн  1  8 15 22",
                 "  Вт  2  9 16 23", "  Ср  3 10 17 24", "  Чт  4 11 18 25", "  Пт  5 12 19 26",
                 "  Сб  6 13 20 27", "  Вс  7 14 21 28", " Нед  5  6  7  8" } },
-        { "by week, days of the year",
-            { february },
+        { "by week, days of the year", { february },
             { core::ExportLayout::Horizontal, false, true },
             { "  Год 2021 по новому стилю", "", "           Февраль",
                 "   Пн  Вт  Ср  Чт  Пт  Сб  Вс", "   32  33  34  35  36  37  38",
@@ -240,9 +238,8 @@ TEST(PageLines, AYearStandsThreeMonthsARow)
     EXPECT_EQ(lines[3], "  Пн     6 13 20 27          3 10 17 24          3 10 17 24 31");
     EXPECT_EQ(lines[29], "         Октябрь              Ноябрь             Декабрь");
     // The columns stand where the first row has them, whatever a day's colour adds.
-    const core::DayDecorator dress = [](const core::MonthCell&, std::string digits) {
-        return "<" + digits + ">";
-    };
+    const core::DayDecorator dress
+        = [](const core::MonthCell&, std::string digits) { return "<" + digits + ">"; };
     const std::vector<std::string> dressed = core::PageLines(year, {}, dress);
     EXPECT_EQ(dressed[3],
         "  Пн     <6> <13> <20> <27>          <3> <10> <17> <24>          <3> <10> <17> <24> <31>");
@@ -257,8 +254,8 @@ TEST(NamedDayLines, ColumnsWithTheOtherStylesDate)
                                                          "13=Плохое\x1b[2Jимя\n14=Новый год по "
                                                          "новому\n");
     const auto view = [&](TReckoning reckoning) {
-        return core::MakeMonthView(reckoning, 2025, 1,
-            core::ReadMonthMarks(marks, reckoning, 2025, 1), std::nullopt);
+        return core::MakeMonthView(
+            reckoning, 2025, 1, core::ReadMonthMarks(marks, reckoning, 2025, 1), std::nullopt);
     };
     const std::vector<core::MonthView> newStyle { view(TReckoning::Gregorian) };
     EXPECT_EQ(core::NamedDayLines(newStyle, nullptr),
@@ -268,7 +265,8 @@ TEST(NamedDayLines, ColumnsWithTheOtherStylesDate)
     // In the old style the new style's dates are said: 1 January is 14 January there.
     const std::vector<core::MonthView> oldStyle { view(TReckoning::Julian) };
     EXPECT_EQ(core::NamedDayLines(oldStyle, nullptr),
-        (std::vector<std::string> { " 1 января  Вт  Новый год; Новый год по новому  14 января н. ст.",
+        (std::vector<std::string> {
+            " 1 января  Вт  Новый год; Новый год по новому  14 января н. ст.",
             " 7 января  Пн  Святки" }));
 }
 

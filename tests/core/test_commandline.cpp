@@ -1,6 +1,5 @@
 // The command line's words: months, years, options, and what is said when one is wrong.
 #include "CommandLine.h"
-
 #include "Text.h"
 
 #include <array>
@@ -162,8 +161,8 @@ constexpr std::array kLetters {
         "Записывает месяц в ФАЙЛ, как его записывает окно, в той же кодировке и с теми же "
         "концами строк." },
 };
-const core::CommandLineSyntax kLettersSyntax { "dalvorin-cal", "1.2.3", "Календарь.", kLetters,
-    {}, {}, true, "[[МЕСЯЦ] ГОД]", "  ГОД  Год.\n" };
+const core::CommandLineSyntax kLettersSyntax { "dalvorin-cal", "1.2.3", "Календарь.", kLetters, {},
+    {}, true, "[[МЕСЯЦ] ГОД]", "  ГОД  Год.\n" };
 
 struct LetterRow
 {
@@ -212,8 +211,7 @@ TEST(CommandLine, BadLettersAndValuesAreNamedSafely)
             false },
         { "an unknown letter", { "-x" }, "неизвестный параметр «-x»", true },
         { "an unknown letter among known ones", { "-yx" }, "неизвестный параметр «-yx»", true },
-        { "a letter without its value", { "-A" }, "у параметра «-A» нет значения: нужен N",
-            false },
+        { "a letter without its value", { "-A" }, "у параметра «-A» нет значения: нужен N", false },
         { "a switch given a value", { "--three=1" }, "параметр «--three» не принимает значения",
             false },
         { "an escape sequence is said visibly", { "--\x1b]0;title\x07" },
@@ -247,9 +245,8 @@ TEST(CommandLine, HelpStandsInColumns)
         EXPECT_LE(core::TextColumns(line), 79U) << line;
         // The text after the option and two blanks or more; a continuation line starts there.
         const std::size_t start = line.find_first_not_of(' ');
-        const std::size_t text = line[start] == '-'
-            ? line.find_first_not_of(' ', line.find("  ", start))
-            : start;
+        const std::size_t text
+            = line[start] == '-' ? line.find_first_not_of(' ', line.find("  ", start)) : start;
         const std::size_t at = core::TextColumns(std::string_view(line).substr(0, text));
         if (column == 0)
             column = at;
@@ -261,4 +258,3 @@ TEST(CommandLine, HelpStandsInColumns)
 }
 
 } // namespace
-

@@ -300,9 +300,15 @@ TEST(ShowControls, ControlsAreShownAndTheRestKept)
         Row { "NUL cuts nothing", std::string_view("x\0y", 3), "x^@y" },
         Row { "tab, line end, carriage return", "\t\n\r", "^I^J^M" },
         Row { "DEL", "\x7f", "^?" },
-        Row { "C1 CSI as UTF-8", "\xc2\x9b" "31m", "M-^[31m" },
+        Row { "C1 CSI as UTF-8",
+            "\xc2\x9b"
+            "31m",
+            "M-^[31m" },
         Row { "the last C1 and the first character after", "\xc2\x9f\xc2\xa0", "M-^_\u00a0" },
-        Row { "a raw CSI byte is no UTF-8", "\x9b" "2J", "\ufffd2J" },
+        Row { "a raw CSI byte is no UTF-8",
+            "\x9b"
+            "2J",
+            "\ufffd2J" },
         Row { "carets in the text stay", "^[", "^[" },
         Row { "empty", "", "" },
     };
@@ -318,4 +324,3 @@ TEST(TextColumns, CountsCharactersNotBytes)
 }
 
 } // namespace
-

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
 #include "MonthView.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -59,10 +61,44 @@ CommandLine failure(std::string text, bool badOption = false)
 
 std::string quoted(std::string_view word)
 {
-    return "«" + std::string(word) + "»";
+    return QuotedWord(word);
 }
 
+// Text wrapped into lines of at most width columns where it has blanks, each line after the
+// first indented by indent blanks.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width)
+{
+    std::string out;
+    std::size_t column = indent;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        const std::size_t size = TextColumns(word);
+        if (!first && column + 1 + size > width) {
+            (out += '\n') += std::string(indent, ' ');
+            column = indent;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += size;
+        first = false;
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    }
+    return out;
+}
+
+// Help lines stay within the 80 columns of a terminal.
+constexpr std::size_t kHelpWidth = 79;
+
 } // namespace
+
+std::string QuotedWord(std::string_view Word)
+{
+    return "«" + ShowControls(Word) + "»";
+}
 
 int MonthOfWord(std::string_view Word)
 {
@@ -116,7 +152,8 @@ CommandLineSyntax WindowProgramSyntax(std::string_view Version, std::string_view
 std::string CommandLineUsage(const CommandLineSyntax& Syntax)
 {
     return "Использование: " + std::string(Syntax.Program)
-        + (Syntax.Extras.empty() ? " [--old-style]" : " [параметры]") + " [МЕСЯЦ [ГОД]]";
+        + (Syntax.Extras.empty() ? " [--old-style] " : " [параметры] ")
+        + std::string(Syntax.Usage.empty() ? "[МЕСЯЦ [ГОД]]" : Syntax.Usage);
 }
 
 std::string CommandLineFailureReport(const CommandLineSyntax& Syntax, const CommandLine& Line)
@@ -132,34 +169,37 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax)
         std::string_view Help;
     };
     std::vector<Row> rows {
-        { "-h, -?, --help", "Показать эту справку." },
-        { "-v, --version", "Показать версию." },
+        { "-h, -?, --help", "Показывает эту справку." },
+        { "-v, --version", "Показывает версию." },
         { "--old-style",
-            "Показать календарь по старому (юлианскому) стилю, а не по новому "
+            "Показывает календарь по старому (юлианскому) стилю, а не по новому "
             "(григорианскому)." },
     };
     for (const ExtraOption& extra : Syntax.Extras) {
-        std::string left = "--" + std::string(extra.Name);
+        std::string left = extra.Short ? std::string { '-', extra.Short } + ", " : "    ";
+        left += "--" + std::string(extra.Name);
         if (!extra.ValueName.empty())
-            (left += ' ') += extra.ValueName;
+            left += extra.ValueOptional ? "[=" + std::string(extra.ValueName) + ']'
+                                        : ' ' + std::string(extra.ValueName);
         rows.push_back({ std::move(left), extra.Help });
     }
     std::string text = CommandLineUsage(Syntax) + '\n';
     if (!Syntax.Description.empty())
-        (text += std::string(Syntax.Description)) += '\n';
+        (text += wrapped(Syntax.Description, 0, kHelpWidth)) += '\n';
     text += "\nПараметры:\n";
-    // Columns counted in bytes: every option's name is ASCII.
     std::size_t width = 0;
     for (const Row& row : rows)
-        width = std::max(width, row.Left.size());
+        width = std::max(width, TextColumns(row.Left));
     for (const Row& row : rows)
-        text += "  " + row.Left + std::string(width - row.Left.size() + 2, ' ')
-            + std::string(row.Help) + '\n';
-    text += "\nАргументы:\n"
-            "  МЕСЯЦ  Месяц: от 1 до 12 или его название, от Январь до Декабрь, в любом регистре.\n"
-            "  ГОД    Год: от -32768 до 32767, года 0 нет (-1 — год перед 1-м).\n";
+        text += "  " + row.Left + std::string(width - TextColumns(row.Left) + 2, ' ')
+            + wrapped(row.Help, width + 4, kHelpWidth) + '\n';
+    text += "\nАргументы:\n";
+    text += Syntax.WordsHelp.empty()
+        ? "  МЕСЯЦ  Месяц: от 1 до 12 или его название, от Январь до Декабрь, в любом регистре.\n"
+          "  ГОД    Год: от -32768 до 32767, года 0 нет (-1 — год перед 1-м).\n"
+        : std::string(Syntax.WordsHelp);
     if (!Syntax.Notes.empty())
-        ((text += '\n') += Syntax.Notes) += '\n';
+        ((text += '\n') += wrapped(Syntax.Notes, 0, kHelpWidth)) += '\n';
     return text;
 }
 
@@ -171,11 +211,41 @@ CommandLine ParseCommandLine(
     bool help = false;
     bool version = false;
     bool wordsOnly = false;
-    for (std::size_t i = 0; i < Arguments.size(); ++i) {
+    const bool shortLetters = std::any_of(
+        Syntax.Extras.begin(), Syntax.Extras.end(), [](const ExtraOption& o) { return o.Short; });
+    // Takes the value of extra, named as given: from "=" or the letters after a short option
+    // (attached, nothing when absent), else from the next word. Empty when it failed.
+    std::string failed;
+    const auto take = [&](const ExtraOption& extra, std::string_view given,
+                          std::optional<std::string_view> attached, std::size_t& i) {
+        std::string& value = line.Options[std::string(extra.Name)];
+        if (extra.ValueName.empty()) {
+            if (attached)
+                failed = "параметр " + quoted(given) + " не принимает значения";
+            return;
+        }
+        if (attached)
+            value = *attached;
+        else if (extra.ValueOptional)
+            return;
+        else if (i + 1 < Arguments.size())
+            value = Arguments[++i];
+        else
+            failed = "у параметра " + quoted(given) + " нет значения: нужен "
+                + std::string(extra.ValueName);
+        if (failed.empty() && value.empty())
+            failed = "у параметра " + quoted(given) + " пустое значение: нужен "
+                + std::string(extra.ValueName);
+    };
+    for (std::size_t i = 0; i < Arguments.size() && failed.empty(); ++i) {
         const std::string_view argument = Arguments[i];
-        // "-" alone is a word: a bad month or year, said as such.
+        // "-" alone is a word: a bad month or year, said as such. A negative number is a year,
+        // unless it is one of the program's own letters ("-3").
+        const bool ownLetter = shortLetters && argument.size() == 2
+            && std::any_of(Syntax.Extras.begin(), Syntax.Extras.end(),
+                [&](const ExtraOption& o) { return o.Short == argument[1]; });
         if (wordsOnly || argument.size() < 2 || argument.front() != '-'
-            || isNegativeNumber(argument)) {
+            || (isNegativeNumber(argument) && !ownLetter)) {
             words.push_back(argument);
             continue;
         }
@@ -190,29 +260,51 @@ CommandLine ParseCommandLine(
         } else if (const std::string_view own = argument.substr(0, argument.find('='));
                    own == "--help" || own == "--version" || own == "--old-style") {
             return failure("параметр " + quoted(own) + " не принимает значения");
-        } else {
+        } else if (argument.starts_with("--")) {
             const std::size_t equals = argument.find('=');
-            const std::string_view name
-                = argument.substr(0, equals).substr(argument.starts_with("--") ? 2 : 1);
+            const std::string_view name = argument.substr(2, equals - 2);
             const auto extra = std::find_if(Syntax.Extras.begin(), Syntax.Extras.end(),
-                [&](const ExtraOption& o) { return argument.starts_with("--") && o.Name == name; });
+                [&](const ExtraOption& o) { return o.Name == name; });
             if (extra == Syntax.Extras.end())
                 return failure("неизвестный параметр " + quoted(argument.substr(0, equals)), true);
-            if (extra->ValueName.empty()) {
-                if (equals != std::string_view::npos)
-                    return failure("параметр " + quoted(argument.substr(0, equals))
-                        + " не принимает значения");
-                line.Options[std::string(name)];
-            } else if (equals != std::string_view::npos) {
-                line.Options[std::string(name)] = argument.substr(equals + 1);
-            } else if (i + 1 < Arguments.size()) {
-                line.Options[std::string(name)] = Arguments[++i];
-            } else {
-                return failure("у параметра " + quoted(argument) + " нет значения: нужен "
-                    + std::string(extra->ValueName));
+            std::optional<std::string_view> attached;
+            if (equals != std::string_view::npos)
+                attached = argument.substr(equals + 1);
+            take(*extra, argument.substr(0, equals), attached, i);
+        } else {
+            // Letters together: each a switch, but for the last, which may take a value.
+            const std::string_view named = argument.substr(0, argument.find('='));
+            if (!shortLetters)
+                return failure("неизвестный параметр " + quoted(named), true);
+            for (std::size_t k = 1; k < argument.size() && failed.empty(); ++k) {
+                const char letter = argument[k];
+                if (letter == 'h' || letter == '?') {
+                    help = true;
+                    continue;
+                }
+                if (letter == 'v') {
+                    version = true;
+                    continue;
+                }
+                const auto extra = std::find_if(Syntax.Extras.begin(), Syntax.Extras.end(),
+                    [&](const ExtraOption& o) { return o.Short == letter; });
+                if (extra == Syntax.Extras.end())
+                    return failure("неизвестный параметр " + quoted(named), true);
+                const std::string given { '-', letter };
+                if (extra->ValueName.empty() || extra->ValueOptional) {
+                    take(*extra, given, std::nullopt, i);
+                    continue;
+                }
+                std::optional<std::string_view> attached;
+                if (k + 1 < argument.size())
+                    attached = argument.substr(k + 1);
+                take(*extra, given, attached, i);
+                break;
             }
         }
     }
+    if (!failed.empty())
+        return failure(std::move(failed));
     if (help) {
         line.What = CommandLine::Action::Help;
         line.Text = CommandLineHelp(Syntax);
@@ -222,6 +314,10 @@ CommandLine ParseCommandLine(
         line.What = CommandLine::Action::Version;
         line.Text = std::string(Syntax.Title.empty() ? Syntax.Program : Syntax.Title) + ' '
             + std::string(Syntax.Version) + '\n';
+        return line;
+    }
+    if (Syntax.WordsAsGiven) {
+        line.Words.assign(words.begin(), words.end());
         return line;
     }
     if (!words.empty()) {

@@ -9,15 +9,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
-// An option a front-end adds: "--Name", or "--Name VALUE" / "--Name=VALUE" when it takes one.
+// An option a front-end adds: "--Name", or "--Name VALUE" / "--Name=VALUE" when it takes one;
+// with a Short letter also "-x", "-x VALUE" or "-xVALUE", and letters of switches together
+// ("-3wj"). A value is never empty. An optional value is given with "=" only ("--color",
+// "--color=never"), so that the word after the option stays a word.
 struct ExtraOption
 {
     std::string_view Name; // without the dashes
     std::string_view ValueName; // empty: a switch without a value
     std::string_view Help;
+    char Short = 0; // 0: no short form
+    bool ValueOptional = false;
 };
 
 // Who is asking: the program's name for the usage line and the version, and its options.
@@ -29,6 +35,11 @@ struct CommandLineSyntax
     std::span<const ExtraOption> Extras;
     std::string_view Notes = {}; // a paragraph at the end of the help, when not empty
     std::string_view Title = {}; // the name the version is given with; Program when empty
+    // A program whose words mean more than [MONTH [YEAR]] takes them as given (CommandLine::
+    // Words) and says in Usage and WordsHelp what they are; the others have them read here.
+    bool WordsAsGiven = false;
+    std::string_view Usage = {}; // the words of the usage line, "[[МЕСЯЦ] ГОД]"
+    std::string_view WordsHelp = {}; // the help's "Аргументы:" lines, each ending in "\n"
 };
 
 // The window program's syntax, the same on every platform: dalvorin [--old-style] [MONTH [YEAR]].
@@ -52,6 +63,7 @@ struct CommandLine
     // one line without a line end, starting in lower case (CommandLineFailureReport).
     std::string Text;
     bool BadOption = false; // Fail: an option nobody here knows (a front-end may know it)
+    std::vector<std::string> Words; // with Syntax.WordsAsGiven: the words that are no option
 };
 
 // The exit status of a command line that fails.
@@ -67,6 +79,10 @@ bool IsMinusSign(char32_t c);
 // The year a word names: ASCII digits with an optional leading minus sign (IsMinusSign), in
 // -32768..-1 or 1..32767; 0 for none.
 std::int32_t YearOfWord(std::string_view Word);
+
+// The word quoted as every failure quotes it, «word», its control characters shown visibly
+// (ShowControls): a bad argument is said back without reaching the terminal as an escape.
+std::string QuotedWord(std::string_view Word);
 
 // Arguments are the words after the program's name, UTF-8.
 CommandLine ParseCommandLine(

@@ -426,4 +426,29 @@ std::string_view Utf16Prefix(std::string_view utf8, std::size_t units)
     return utf8.substr(0, at);
 }
 
+std::string ShowControls(std::string_view utf8)
+{
+    std::string shown;
+    shown.reserve(utf8.size());
+    readUtf8(utf8, true, [&shown](char32_t c) {
+        if (c >= 0x80 && c < 0xA0) {
+            shown += "M-";
+            c -= 0x80;
+        }
+        if (c < 0x20)
+            (shown += '^') += static_cast<char>(c + 0x40);
+        else if (c == 0x7F)
+            shown += "^?";
+        else
+            appendUtf8(shown, c);
+    });
+    return shown;
+}
+
+std::size_t TextColumns(std::string_view utf8)
+{
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
+        [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+}
+
 } // namespace core

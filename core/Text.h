@@ -70,6 +70,18 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // the same name exactly when their folded forms are equal. For comparing one name with many.
 void FoldName(std::string_view name, std::u32string& Folded);
 
+// Text safe to print on a terminal, for every program that shows what a file or a user wrote:
+// each control character is shown as cat -v shows it, so that no escape sequence reaches the
+// terminal and a NUL cuts nothing. C0 controls and DEL as "^@".."^_" and "^?" (the tab and the
+// line end too: a name is one line), C1 controls (U+0080..U+009F, which some terminals obey as
+// escapes) as "M-^@".."M-^_"; a byte that starts no valid UTF-8 sequence becomes U+FFFD. Every
+// other character is kept.
+std::string ShowControls(std::string_view utf8);
+
+// The number of characters (code points) of UTF-8 text: the columns it takes on a terminal for
+// the scripts the calendar writes (no double-width or combining characters counted apart).
+std::size_t TextColumns(std::string_view utf8);
+
 // The simple case folding of one code point (itself when it has none).
 char32_t FoldCase(char32_t c);
 

@@ -242,7 +242,7 @@ void TestCommandLine::program_data()
         const QStringList env { u"LANG="_s + QLatin1String(locale),
             u"LC_ALL="_s + QLatin1String(locale), u"LANGUAGE="_s };
         row(qPrintable(u"--help under "_s + QLatin1String(locale)), { u"--help"_s }, env, 0,
-            u"Показать эту справку"_s, {});
+            u"Показывает эту справку"_s, {});
         row(qPrintable(u"bad year under "_s + QLatin1String(locale)), { u"1"_s, u"0"_s }, env, 2,
             {}, u"неверный год «0»: нужно число от -32768 до -1 или от 1 до 32767"_s);
     }

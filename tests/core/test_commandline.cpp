@@ -1,8 +1,10 @@
 // The command line's words: months, years, options, and what is said when one is wrong.
 #include "CommandLine.h"
+#include "Text.h"
 
 #include <array>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,3 +151,113 @@ TEST(CommandLine, WindowProgramSaysItsOwnUsage)
     EXPECT_EQ(core::CommandLineFailureReport(syntax, failed),
         "dalvorin: " + failed.Text + "\nИспользование: dalvorin [--old-style] [МЕСЯЦ [ГОД]]\n");
 }
+
+namespace {
+
+// A program with letters, an optional value and words taken as given, as dalvorin-cal has.
+constexpr std::array kLetters {
+    core::ExtraOption { "year", "", "Весь год.", 'y' },
+    core::ExtraOption { "three", "", "Три месяца.", '3' },
+    core::ExtraOption { "after", "N", "Ещё N месяцев после показанных.", 'A' },
+    core::ExtraOption { "color", "КОГДА", "Цвета.", 0, true },
+    core::ExtraOption { "export", "ФАЙЛ",
+        "Записывает месяц в ФАЙЛ, как его записывает окно, в той же кодировке и с теми же "
+        "концами строк." },
+};
+const core::CommandLineSyntax kLettersSyntax { "dalvorin-cal", "1.2.3", "Календарь.", kLetters, {},
+    {}, true, "[[МЕСЯЦ] ГОД]", "  ГОД  Год.\n" };
+
+struct LetterRow
+{
+    std::string_view Name;
+    std::vector<std::string_view> Words;
+    std::map<std::string, std::string, std::less<>> Options;
+    std::vector<std::string> Given; // the words left
+};
+
+TEST(CommandLine, LettersValuesAndWordsAsGiven)
+{
+    const std::vector<LetterRow> rows {
+        { "-3 is an option here", { "-3" }, { { "three", "" } }, {} },
+        { "letters together", { "-y3" }, { { "year", "" }, { "three", "" } }, {} },
+        { "a value attached", { "-A2" }, { { "after", "2" } }, {} },
+        { "a negative value attached", { "-A-6" }, { { "after", "-6" } }, {} },
+        { "a negative value apart", { "-A", "-6", "5" }, { { "after", "-6" } }, { "5" } },
+        { "the last letter takes the next word", { "-yA", "2" },
+            { { "year", "" }, { "after", "2" } }, {} },
+        { "an optional value left out", { "--color", "5" }, { { "color", "" } }, { "5" } },
+        { "an optional value after =", { "--color=never" }, { { "color", "never" } }, {} },
+        { "other negative numbers stay years", { "-44" }, {}, { "-44" } },
+        { "-3 after -- is a year", { "--", "1", "-3" }, {}, { "1", "-3" } },
+        { "words are not read here", { "2025" }, {}, { "2025" } },
+        { "export to standard output", { "--export", "-" }, { { "export", "-" } }, {} },
+    };
+    for (const LetterRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const core::CommandLine line = core::ParseCommandLine(row.Words, kLettersSyntax);
+        ASSERT_EQ(line.What, Action::Open) << line.Text;
+        EXPECT_EQ(line.Options, row.Options);
+        EXPECT_EQ(line.Words, row.Given);
+        EXPECT_EQ(line.Month, 0);
+        EXPECT_EQ(line.Year, 0);
+    }
+}
+
+TEST(CommandLine, BadLettersAndValuesAreNamedSafely)
+{
+    const std::vector<BadRow> rows {
+        { "an empty value after =", { "--export=" },
+            "у параметра «--export» пустое значение: нужен ФАЙЛ", false },
+        { "an empty value apart", { "--export", "" }, "у параметра «--export» пустое значение",
+            false },
+        { "an empty optional value", { "--color=" }, "у параметра «--color» пустое значение",
+            false },
+        { "an unknown letter", { "-x" }, "неизвестный параметр «-x»", true },
+        { "an unknown letter among known ones", { "-yx" }, "неизвестный параметр «-yx»", true },
+        { "a letter without its value", { "-A" }, "у параметра «-A» нет значения: нужен N", false },
+        { "a switch given a value", { "--three=1" }, "параметр «--three» не принимает значения",
+            false },
+        { "an escape sequence is said visibly", { "--\x1b]0;title\x07" },
+            "неизвестный параметр «--^[]0;title^G»", true },
+    };
+    for (const BadRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const core::CommandLine line = core::ParseCommandLine(row.Words, kLettersSyntax);
+        ASSERT_EQ(line.What, Action::Fail);
+        EXPECT_TRUE(line.Text.starts_with(row.Message)) << line.Text;
+        EXPECT_EQ(line.Text.find('\x1b'), std::string::npos);
+        EXPECT_EQ(line.BadOption, row.BadOption);
+    }
+}
+
+// Every option's text starts in one column, counted in characters, and no line passes 79.
+TEST(CommandLine, HelpStandsInColumns)
+{
+    const std::vector<std::string_view> words { "--help" };
+    const std::string help = core::ParseCommandLine(words, kLettersSyntax).Text;
+    EXPECT_TRUE(help.starts_with("Использование: dalvorin-cal [параметры] [[МЕСЯЦ] ГОД]\n"));
+    EXPECT_NE(help.find("  -A, --after N"), std::string::npos) << help;
+    EXPECT_NE(help.find("      --color[=КОГДА]"), std::string::npos) << help;
+    const std::size_t options = help.find("Параметры:\n") + std::string_view("Параметры:\n").size();
+    const std::size_t end = help.find("\n\n", options);
+    std::size_t column = 0;
+    for (std::size_t from = options; from < end;) {
+        const std::size_t lineEnd = help.find('\n', from);
+        const std::string line = help.substr(from, lineEnd - from);
+        from = lineEnd + 1;
+        EXPECT_LE(core::TextColumns(line), 79U) << line;
+        // The text after the option and two blanks or more; a continuation line starts there.
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::size_t text
+            = line[start] == '-' ? line.find_first_not_of(' ', line.find("  ", start)) : start;
+        const std::size_t at = core::TextColumns(std::string_view(line).substr(0, text));
+        if (column == 0)
+            column = at;
+        EXPECT_EQ(at, column) << line;
+    }
+    // The widest option, "    --color[=КОГДА]", after two blanks and before two more.
+    EXPECT_EQ(column, 2 + core::TextColumns("    --color[=КОГДА]") + 2) << help;
+    EXPECT_NE(help.find("\nАргументы:\n  ГОД  Год.\n"), std::string::npos) << help;
+}
+
+} // namespace

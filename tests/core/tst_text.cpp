@@ -284,4 +284,43 @@ TEST(FoldCase, Anchors)
     }
 }
 
+// What reaches a terminal from a file or an argument: every control shown, nothing lost.
+TEST(ShowControls, ControlsAreShownAndTheRestKept)
+{
+    struct Row
+    {
+        std::string_view Name;
+        std::string_view Text;
+        std::string_view Shown;
+    };
+    constexpr std::array kRows {
+        Row { "plain Cyrillic stays", "Рождество Христово", "Рождество Христово" },
+        Row { "escape sequence setting the title", "\x1b]0;pwned\x07", "^[]0;pwned^G" },
+        Row { "clear screen", "a\x1b[2Jb", "a^[[2Jb" },
+        Row { "NUL cuts nothing", std::string_view("x\0y", 3), "x^@y" },
+        Row { "tab, line end, carriage return", "\t\n\r", "^I^J^M" },
+        Row { "DEL", "\x7f", "^?" },
+        Row { "C1 CSI as UTF-8",
+            "\xc2\x9b"
+            "31m",
+            "M-^[31m" },
+        Row { "the last C1 and the first character after", "\xc2\x9f\xc2\xa0", "M-^_\u00a0" },
+        Row { "a raw CSI byte is no UTF-8",
+            "\x9b"
+            "2J",
+            "\ufffd2J" },
+        Row { "carets in the text stay", "^[", "^[" },
+        Row { "empty", "", "" },
+    };
+    for (const Row& row : kRows)
+        EXPECT_EQ(core::ShowControls(row.Text), row.Shown) << row.Name;
+}
+
+TEST(TextColumns, CountsCharactersNotBytes)
+{
+    EXPECT_EQ(core::TextColumns(""), 0U);
+    EXPECT_EQ(core::TextColumns("--export ФАЙЛ"), 13U);
+    EXPECT_EQ(core::TextColumns("1–366"), 5U);
+}
+
 } // namespace

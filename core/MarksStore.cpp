@@ -404,6 +404,9 @@ std::string MarksStore::Mark(calendar::TReckoning Reckoning, calendar::TDate Sho
     case FileError::None:
         return {};
     case FileError::Denied:
+        // The file itself may have become one not to write since it was looked at.
+        if (const std::optional<std::string> why = refusal(target, files_.Look(target)))
+            return notMarked(*why);
         return notMarked("В папке " + files_.FolderOf(target) + " нет права создавать файлы");
     case FileError::IsAFolder:
     case FileError::NotAFile:

@@ -363,7 +363,7 @@ std::string MarksStore::Mark(calendar::TReckoning Reckoning, calendar::TDate Sho
         FileSystem::ReadResult read = files_.Read(name, Profile::MaxFileSize);
         if (read.Failure && read.Failure.What != FileError::Missing)
             return unreadable(name, read.Failure);
-        bytes.push_back(std::move(read.Bytes));
+        bytes.push_back(read.Bytes);
         if (name == target)
             targetRead = std::move(read);
     }

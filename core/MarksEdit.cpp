@@ -423,7 +423,109 @@ MarksEdit markItem(
     return result;
 }
 
+// Where the first line of key lies in the first section named section, found as the reader
+// finds it, and the last key line of that section (its header when it has none).
+struct KeyPlace
+{
+    std::optional<std::size_t> header;
+    std::size_t lastEntry = 0;
+    std::optional<std::size_t> keyLine;
+};
+
+KeyPlace findKey(const Layout& layout, std::string_view sectionName, std::string_view key)
+{
+    KeyPlace place;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const ProfileLine line = ParseProfileLine(layout.lines[i].text);
+        if (line.kind == ProfileLine::Kind::Section) {
+            if (place.header)
+                break;
+            if (SameProfileName(line.name, sectionName))
+                place.header = place.lastEntry = i;
+            continue;
+        }
+        if (!place.header || line.kind != ProfileLine::Kind::Key)
+            continue;
+        place.lastEntry = i;
+        if (!place.keyLine && SameProfileName(line.name, key))
+            place.keyLine = i;
+    }
+    return place;
+}
+
 } // namespace
+
+MarksEdit SetKeyValue(
+    std::string_view file, std::string_view sectionName, std::string_view key, std::string_view value)
+{
+    MarksEdit result;
+    if (Utf16Length(value) > Profile::MaxValueLength) {
+        result.status = Status::ListTooLong;
+        result.section = sectionName;
+        for (const std::string_view markKey : MarkKeys) {
+            if (SameProfileName(markKey, key))
+                result.key = markKey;
+        }
+        return result;
+    }
+    try {
+        const Layout layout = layOut(file);
+        const KeyPlace place = findKey(layout, sectionName, key);
+        const TextEncoding kind = layout.encoding.kind;
+        const auto quotedIfNeeded
+            = [&](std::string bytes, TextEncoding in) {
+                  if (!needsQuotes(value))
+                      return bytes;
+                  const std::string quote = encoded("\"", in);
+                  return quote + bytes + quote;
+              };
+        Splice splice { 0, 0, {}, 0 };
+        if (place.keyLine) {
+            const Line& line = layout.lines[*place.keyLine];
+            const ProfileLine parsed = ParseProfileLine(line.text);
+            if (parsed.hasEquals && parsed.value == value)
+                return result;
+            // The name, "=", blanks and a value's own quotes stay byte for byte: their text
+            // encoded again finds where the value's bytes lie.
+            const auto valueBegin = static_cast<std::size_t>(parsed.value.data() - line.text.data());
+            const std::size_t valueEnd = valueBegin + parsed.value.size();
+            const std::string_view lineBytes
+                = file.substr(line.begin, line.contentEnd - line.begin);
+            const std::string before
+                = encoded(std::string_view(line.text).substr(0, valueBegin), kind);
+            const std::string after = encoded(std::string_view(line.text).substr(valueEnd), kind);
+            if (!lineBytes.starts_with(before) || !lineBytes.ends_with(after)
+                || before.size() + after.size() > lineBytes.size())
+                throw NotEditable {};
+            std::string bytes = parsed.quoted ? encoded(value, kind)
+                                              : quotedIfNeeded(encoded(value, kind), kind);
+            if (!parsed.hasEquals)
+                bytes.insert(0, encoded("=", kind));
+            splice = { line.begin + before.size(), line.contentEnd - after.size(),
+                std::move(bytes), 0 };
+        } else {
+            std::string keyLine = encoded(key, layout.newTextKind) + encoded("=", layout.newTextKind)
+                + quotedIfNeeded(encoded(value, layout.newTextKind), layout.newTextKind);
+            splice = place.header ? linesAfter(file, layout, place.lastEntry, { keyLine })
+                                  : newSection(file, layout, sectionName, keyLine);
+        }
+        std::string bytes(file);
+        bytes.replace(splice.begin, splice.end - splice.begin, splice.bytes);
+        if (bytes.size() > Profile::MaxFileSize) {
+            result.status = Status::FileTooBig;
+            return result;
+        }
+        // Read back as the window will read it.
+        if (Profile::FromBytes(bytes).Find(sectionName, key) != value)
+            throw NotEditable {};
+        result.status = Status::Changed;
+        result.bytes = std::move(bytes);
+    } catch (const NotEditable&) {
+        result = {};
+        result.status = Status::NotEditable;
+    }
+    return result;
+}
 
 MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark)
 {

@@ -189,6 +189,7 @@ bool Describe(HANDLE File, FileInfo& Info, bool WithOwner)
         return false;
     Info.Type = (by.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileInfo::Kind::Folder
                                                                  : FileInfo::Kind::File;
+    Info.ReadOnly = (by.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     Info.Size = (std::uint64_t { by.nFileSizeHigh } << 32) | by.nFileSizeLow;
     Info.Device = by.dwVolumeSerialNumber;
     Info.Id = (std::uint64_t { by.nFileIndexHigh } << 32) | by.nFileIndexLow;
@@ -221,6 +222,7 @@ FileInfo LookUnopened(const std::wstring& Name, DWORD Error)
     info.Type = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileInfo::Kind::Folder
                                                                    : FileInfo::Kind::File;
     info.IsLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    info.ReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     info.Size = (std::uint64_t { data.nFileSizeHigh } << 32) | data.nFileSizeLow;
     info.OwnedByUser = false;
     return info;

@@ -124,6 +124,7 @@ TEST_F(Win32FilesTest, LooksAtWhatIsThere)
     EXPECT_EQ(info.Size, 24u);
     EXPECT_TRUE(info.OwnedByUser) << "owner " << info.Owner;
     EXPECT_TRUE(info.Owner.empty());
+    EXPECT_FALSE(info.ReadOnly);
     EXPECT_NE(info.Id, 0u);
     EXPECT_TRUE(info.SameFileAs(files_.Look(file))) << "two looks at an unchanged file agree";
 
@@ -240,6 +241,7 @@ TEST_F(Win32FilesTest, ReplaceKeepsTheFileWhenItCannot)
 
     // The read-only attribute says the file must not be replaced.
     SetFileAttributesW(files::ToWide(file).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(files_.Look(file).ReadOnly);
     EXPECT_EQ(files_.Replace(file, "new", files_.Look(file)).What, FileError::Denied);
     SetFileAttributesW(files::ToWide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadBytes(file), "old");

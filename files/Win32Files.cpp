@@ -484,6 +484,59 @@ FileFailure FailureOf(unsigned long Error)
     }
 }
 
+namespace {
+
+std::wstring Environment(const wchar_t* Name)
+{
+    std::wstring value(32767, L'\0');
+    value.resize(GetEnvironmentVariableW(Name, value.data(), static_cast<DWORD>(value.size())));
+    return value;
+}
+
+// Dalvorin\reddates.ini in the folder an environment variable names, when it names one by an
+// absolute path ("C:\...", "\\server\share\...").
+std::string MarksFileIn(const wchar_t* Variable)
+{
+    std::wstring folder = Environment(Variable);
+    const bool absolute
+        = (folder.size() >= 3 && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/'))
+        || (folder.size() >= 2 && folder[0] == L'\\' && folder[1] == L'\\');
+    if (!absolute)
+        return {};
+    if (folder.back() != L'\\' && folder.back() != L'/')
+        folder += L'\\';
+    return ToUtf8(folder) + "Dalvorin\\reddates.ini";
+}
+
+} // namespace
+
+core::MarksPlaces Win32MarksPlaces(const std::string& ProgramDir)
+{
+    core::MarksPlaces places;
+    if (!ProgramDir.empty())
+        places.BesideProgram = ProgramDir
+            + (ProgramDir.back() == '\\' || ProgramDir.back() == '/' ? "" : "\\") + "reddates.ini";
+    if (std::string system = MarksFileIn(L"PROGRAMDATA"); !system.empty())
+        places.System.push_back(std::move(system));
+    places.User = MarksFileIn(L"APPDATA");
+    return places;
+}
+
+std::string RunningProgramDir()
+{
+    std::wstring program(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while (
+        (length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())))
+        == program.size())
+        program.resize(program.size() * 2);
+    if (length == 0)
+        return {};
+    program.resize(length);
+    const std::size_t slash = program.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::string() : ToUtf8(program.substr(0, slash));
+}
+
 std::string TemporaryNameOf(const std::string& Name)
 {
     return Name + ".tmp";

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "MarksStore.h"
 
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ public:
     LockResult TakeLock(const std::string& Name, int TimeoutMs) override;
     std::string FolderOf(const std::string& Name) override;
 };
+
+// The places of the marks files on Windows: reddates.ini in ProgramDir (when given), the
+// system's %PROGRAMDATA%\Dalvorin\reddates.ini and the user's %APPDATA%\Dalvorin\reddates.ini.
+// A variable that is unset or not an absolute path gives no place.
+core::MarksPlaces Win32MarksPlaces(const std::string& ProgramDir);
+
+// The folder holding the running program; empty when it cannot be told.
+std::string RunningProgramDir();
 
 // The temporary file a replacement of Name is written to before it takes Name's place.
 std::string TemporaryNameOf(const std::string& Name);

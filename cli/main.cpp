@@ -1,11 +1,13 @@
 // dalvorin-cal [--old-style] [--horizontal] [--export FILE] [MONTH [YEAR]]: the month in the
 // terminal, laid out as the window's export lays it out, with the marks file's colours and red
-// Sundays when the output is a terminal; or, with --export, the export's very file.
+// Sundays when the output is a terminal; or, with --export, the export's very file; or, with
+// --mark, --unmark or --marks-files, a day marked as the window marks it (Mark.h).
 #include "CommandLine.h"
 #include "Export.h"
-#include "Files.h"
+#include "Mark.h"
 #include "Marks.h"
 #include "MonthView.h"
+#include "PosixFiles.h"
 
 #include <array>
 #include <cstdio>
@@ -22,6 +24,9 @@ constexpr std::array kExtras {
     core::ExtraOption { "horizontal", "", "Показывает месяц по неделям, а не по дням недели." },
     core::ExtraOption { "export", "ФАЙЛ",
         "Записывает месяц в ФАЙЛ, как его записывает окно (Windows-1251, CR LF)." },
+    cli::MarkOption,
+    cli::UnmarkOption,
+    cli::MarksFilesOption,
 };
 
 constexpr core::CommandLineSyntax kSyntax { "dalvorin-cal", DALVORIN_VERSION,
@@ -80,7 +85,8 @@ int fail(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+    const std::string colour = cli::TakeMarkColour(words);
     const core::CommandLine line = core::ParseCommandLine(words, kSyntax);
     switch (line.What) {
     case core::CommandLine::Action::Help:
@@ -105,14 +111,17 @@ int main(int argc, char** argv)
     const auto layout = line.Options.contains("horizontal") ? core::ExportLayout::Horizontal
                                                             : core::ExportLayout::Vertical;
 
-    const std::string marksFile = cli::ReadMarksFile(cli::MarksFileCandidates(cli::ProgramDir()));
-    // The marks of the month, as the window reads them from the same file.
+    files::PosixFiles files;
+    core::MarksStore marks(files, files::PosixMarksPlaces(files::RunningProgramDir()));
+    // The marks of the month, as the window reads them from the same files.
     const core::MonthView view = core::MakeMonthView(reckoning, year, month,
-        core::ReadMonthMarks(core::Profile::FromBytes(marksFile), reckoning, year, month), today);
+        core::ReadMonthMarks(marks.Read(), reckoning, year, month), today);
+    if (const std::optional<int> status = cli::RunMarkOptions(line, colour, view, marks, kSyntax))
+        return *status;
 
     if (const auto target = line.Options.find("export"); target != line.Options.end()) {
         const std::string error
-            = cli::SaveWholeFile(target->second, core::ExportBytes(view, layout));
+            = core::SaveExport(files, target->second, core::ExportBytes(view, layout));
         if (error.empty())
             return 0;
         // As the window's error box says it: a full stop after a message that has none.

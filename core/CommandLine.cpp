@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "MonthView.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -136,12 +137,12 @@ std::string CommandLineHelp(const CommandLineSyntax& Syntax)
     if (!Syntax.Description.empty())
         (text += std::string(Syntax.Description)) += '\n';
     text += "\nПараметры:\n";
-    // Columns counted in bytes: every option's name is ASCII.
+    // Columns counted in characters: a value's name is Cyrillic.
     std::size_t width = 0;
     for (const Row& row : rows)
-        width = std::max(width, row.Left.size());
+        width = std::max(width, Utf16Length(row.Left));
     for (const Row& row : rows)
-        text += "  " + row.Left + std::string(width - row.Left.size() + 2, ' ')
+        text += "  " + row.Left + std::string(width - Utf16Length(row.Left) + 2, ' ')
             + std::string(row.Help) + '\n';
     text += "\nАргументы:\n"
             "  МЕСЯЦ  Месяц: от 1 до 12 или его название, от Январь до Декабрь, в любом регистре.\n"

@@ -2,6 +2,8 @@
 // keeps the file's mode and links, refuses what the caller did not look at, leaves the old or
 // the new bytes whenever it is killed, and the folder lock keeps a second program out.
 #include "PosixFiles.h"
+#include "core/Marks.h"
+#include "core/MonthView.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -226,6 +228,50 @@ TEST_F(PosixFilesTest, ReadRefusesAPipeWithoutBlockingAndTellsTheFileAbove)
     const auto read = files.Read(path("big"), 1000);
     EXPECT_EQ(read.Bytes.size(), 101u);
     EXPECT_TRUE(read.Info.SameFileAs(files.Look(path("big"))));
+}
+
+// Two programs marking 100 days each at the same moment through the folder lock: all 200 stay,
+// and a change saved by one before the other took the lock is never thrown away.
+TEST_F(PosixFilesTest, TwoProgramsMarkingAtOnceLoseNothing)
+{
+    const core::MarksPlaces places { {}, {}, path("home/dalvorin/reddates.ini") };
+    const auto markHundred = [&](int first, core::DayMark colour) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            files::PosixFiles own;
+            core::MarksStore store(own, places);
+            bool done = true;
+            for (int month = 1; month <= 10; ++month) {
+                for (int day = first; day <= 20; day += 2) {
+                    done = done
+                        && store
+                               .Mark(calendar::TReckoning::Gregorian,
+                                   { 2026, static_cast<std::uint8_t>(month),
+                                       static_cast<std::uint8_t>(day) },
+                                   colour)
+                               .empty();
+                }
+            }
+            std::_Exit(done ? 0 : 1);
+        }
+        return child;
+    };
+    const pid_t red = markHundred(1, core::DayMark::Red);
+    const pid_t blue = markHundred(2, core::DayMark::Blue);
+    for (const pid_t child : { red, blue }) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    core::MarksStore store(files, places);
+    int kept = 0;
+    for (const std::string& month : core::MonthNames) {
+        const auto marks = core::MonthMarks(store.Read(), month);
+        for (int day = 1; day <= 20; ++day)
+            kept += marks[static_cast<std::size_t>(day)]
+                == (day % 2 ? core::DayMark::Red : core::DayMark::Blue);
+    }
+    EXPECT_EQ(kept, 200);
 }
 
 TEST(PosixMarksPlaces, LastSystemFolderLowestAndRelativeFoldersLeftOut)

@@ -406,6 +406,26 @@ FileFailure WriteTemporary(const std::wstring& Temporary, std::string_view Bytes
     return {};
 }
 
+// Renames Temporary over Target (or to it, when nothing was there). A file that another
+// program has open, even sharing it, cannot be renamed over: the window's redraw in another
+// program, a virus scanner or an indexer holds it for a moment, so the rename is tried again
+// for about a second before the refusal counts. GetLastError() tells why it failed.
+bool RenameOver(const std::wstring& Temporary, const std::wstring& Target, bool Replacing)
+{
+    constexpr int Tries = 40;
+    constexpr DWORD PauseMs = 25;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(Temporary.c_str(), Target.c_str(),
+                MOVEFILE_WRITE_THROUGH | (Replacing ? MOVEFILE_REPLACE_EXISTING : 0)))
+            return true;
+        const DWORD error = GetLastError();
+        if (attempt == Tries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+            return false;
+        Sleep(PauseMs);
+        SetLastError(error);
+    }
+}
+
 } // namespace
 
 std::wstring ToWide(std::string_view Text)
@@ -675,9 +695,7 @@ core::FileFailure Win32Files::Replace(
     // Writing may have taken a while: what is there is looked at again just before the swap,
     // which is one rename. A new file does not replace one made there since.
     FileFailure result = CheckUnchanged(Look(Name), Expected);
-    if (!result
-        && !MoveFileExW(temporary.c_str(), target.c_str(),
-            MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0))) {
+    if (!result && !RenameOver(temporary, target, exists)) {
         const DWORD error = GetLastError();
         result = !exists && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
             ? FileFailure { FileError::Changed, static_cast<std::int64_t>(error) }

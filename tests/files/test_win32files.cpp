@@ -185,6 +185,33 @@ TEST_F(Win32FilesTest, ReplacesAFileWholeAndLeavesNothingBeside)
     EXPECT_EQ(Listing(), "reddates.ini");
 }
 
+// A reader that shares the file (the window's redraw in another program, a virus scanner)
+// holds it for a moment: the replacement waits for it rather than fail, and the reader reads
+// the bytes it opened.
+TEST_F(Win32FilesTest, ReplacesAFileAnotherProgramIsReading)
+{
+    const std::string file = Path("reddates.ini");
+    Put(file, "old");
+    const HANDLE reader = CreateFileW(files::ToWide(file).c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::string read;
+    std::thread reading([&] {
+        Sleep(200);
+        char bytes[8] {};
+        DWORD got = 0;
+        ReadFile(reader, bytes, sizeof bytes, &got, nullptr);
+        read.assign(bytes, got);
+        CloseHandle(reader);
+    });
+    const core::FileFailure replaced = files_.Replace(file, "new", files_.Look(file));
+    reading.join();
+    EXPECT_FALSE(replaced) << static_cast<int>(replaced.What) << " " << replaced.Code;
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(ReadBytes(file), "new");
+}
+
 TEST_F(Win32FilesTest, ReplaceRemovesWhatAKilledWriteLeft)
 {
     const std::string file = Path("reddates.ini");

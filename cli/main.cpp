@@ -7,15 +7,14 @@
 #include "Mark.h"
 #include "Marks.h"
 #include "MonthView.h"
-#include "PosixFiles.h"
+#include "Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,7 +56,7 @@ bool useColours()
 {
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && !(noColor && *noColor)
+    return cli::TerminalShowsColours() && !(noColor && *noColor)
         && !(term && std::string_view(term) == "dumb");
 }
 
@@ -85,7 +84,9 @@ int fail(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+    const std::vector<std::string> arguments = cli::StartUp(argc, argv);
+    std::vector<std::string_view> words(
+        arguments.begin() + std::min<std::size_t>(arguments.size(), 1), arguments.end());
     const std::string colour = cli::TakeMarkColour(words);
     const core::CommandLine line = core::ParseCommandLine(words, kSyntax);
     switch (line.What) {
@@ -99,11 +100,7 @@ int main(int argc, char** argv)
         break;
     }
 
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    ::localtime_r(&now, &local);
-    const calendar::TDate today { local.tm_year + 1900, static_cast<std::uint8_t>(local.tm_mon + 1),
-        static_cast<std::uint8_t>(local.tm_mday) };
+    const calendar::TDate today = cli::Today();
     const int month = line.Month != 0 ? line.Month : today.Month;
     const std::int32_t year = line.Year != 0 ? line.Year : today.Year;
     const auto reckoning
@@ -111,11 +108,11 @@ int main(int argc, char** argv)
     const auto layout = line.Options.contains("horizontal") ? core::ExportLayout::Horizontal
                                                             : core::ExportLayout::Vertical;
 
-    files::PosixFiles files;
-    core::MarksStore marks(files, files::PosixMarksPlaces(files::RunningProgramDir()));
+    cli::PlatformFiles files;
+    core::MarksStore marks(files, cli::MarksPlaces());
     // The marks of the month, as the window reads them from the same files.
-    const core::MonthView view = core::MakeMonthView(reckoning, year, month,
-        core::ReadMonthMarks(marks.Read(), reckoning, year, month), today);
+    const core::MonthView view = core::MakeMonthView(
+        reckoning, year, month, core::ReadMonthMarks(marks.Read(), reckoning, year, month), today);
     if (const std::optional<int> status = cli::RunMarkOptions(line, colour, view, marks, kSyntax))
         return *status;
 

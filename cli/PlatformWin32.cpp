@@ -1,7 +1,10 @@
 #include "Platform.h"
 
-#include <shellapi.h>
+// windows.h first: shellapi.h builds on what it defines.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace cli {
 

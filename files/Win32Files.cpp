@@ -1,14 +1,18 @@
 #include "Win32Files.h"
 
+// windows.h first: the other system headers build on what it defines.
+// clang-format off
+#include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
+// clang-format on
+
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <optional>
-#include <sddl.h>
 #include <utility>
 #include <vector>
-#include <windows.h>
 
 namespace files {
 

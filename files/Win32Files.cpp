@@ -228,7 +228,9 @@ FileInfo LookUnopened(const std::wstring& Name, DWORD Error)
     info.IsLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     info.ReadOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     info.Size = (std::uint64_t { data.nFileSizeHigh } << 32) | data.nFileSizeLow;
-    info.OwnedByUser = false;
+    // Held open by a program that shares it with nobody, it says nothing of its owner; any
+    // other refusal to look is one its owner would not meet.
+    info.OwnedByUser = Error == ERROR_SHARING_VIOLATION;
     return info;
 }
 

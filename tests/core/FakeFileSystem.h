@@ -55,6 +55,7 @@ public:
     // Faults.
     std::set<std::string> refusingFolders; // no new file may be made there (Denied)
     std::set<std::string> readOnlyFolders; // the user may not replace files there (MayReplace)
+    bool mayReplaceSaysYes = false; // MayReplace says yes where Replace then finds it refused
     std::optional<core::FileError> writeFails; // Replace fails so after writing its temporary
     bool lockHeld = false; // another program holds every lock
     std::function<void()> onLock; // runs once the lock is taken: what another program did just before
@@ -161,8 +162,9 @@ public:
 
     bool MayReplace(const std::string& Name) override
     {
-        return !readOnlyFolders.contains(FolderOf(Name))
-            && !refusingFolders.contains(FolderOf(Name));
+        return mayReplaceSaysYes
+            || (!readOnlyFolders.contains(FolderOf(Name))
+                && !refusingFolders.contains(FolderOf(Name)));
     }
 
     LockResult TakeLock(const std::string& Name, int /*TimeoutMs*/) override

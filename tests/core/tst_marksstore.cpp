@@ -266,7 +266,7 @@ TEST(Lock, ALockNotHadSaysSoAndWritesNothing)
     fs.lockHeld = true;
     core::MarksStore store(fs, places());
     EXPECT_EQ(mark(store, 3, DayMark::Red),
-        "Файл " + kUser + " занят: в нём отмечает день другая программа: день не отмечен");
+        "Файл " + kUser + " занят: другая программа отмечает в нём день: день не отмечен");
     EXPECT_EQ(fs.replaces, 0);
     EXPECT_EQ(fs.Bytes(kUser), "[Май]\nRedDates=1\n");
 }
@@ -382,6 +382,19 @@ TEST(Faults, ASystemFileBesideTheProgramInARefusingFolderSendsTheMarkToTheUsersO
     EXPECT_EQ(fs.Bytes(kBeside), "[Май]\nRedDates=1\n");
     EXPECT_EQ(mayMarks(store), "1B");
     EXPECT_TRUE(fs.Bytes(kUser).value_or("").ends_with("[Май]\nRedDates=\nBlueDates=1\n"));
+}
+
+TEST(Faults, APortableFolderThatRefusesTheTemporaryFileAfterAllSendsTheMarkToTheUsersOwn)
+{
+    FakeFileSystem fs;
+    fs.Put(kBeside, "[Май]\nRedDates=1\n");
+    fs.refusingFolders.insert("/opt/dalvorin");
+    fs.mayReplaceSaysYes = true;
+    core::MarksStore store(fs, places());
+    ASSERT_EQ(mark(store, 4, DayMark::Red), "");
+    EXPECT_EQ(fs.Bytes(kBeside), "[Май]\nRedDates=1\n");
+    EXPECT_TRUE(fs.Bytes(kUser).value_or("").ends_with("[Май]\nRedDates=1,4\n"));
+    EXPECT_EQ(fs.locksHeldNow, 0);
 }
 
 // ---- The export ----------------------------------------------------------------------------

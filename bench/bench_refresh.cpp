@@ -95,9 +95,9 @@ void runYearRefreshes(
     }
     state.SetLabel(marks == Marks::ShippedUnderUsers ? "the shipped file under the user's"
             : marks == Marks::Shipped                ? "the shipped marks file"
-            : systemMarks                  ? "system's marks file"
-            : julian                       ? "Julian"
-                                           : "Gregorian");
+            : systemMarks                            ? "system's marks file"
+            : julian                                 ? "Julian"
+                                                     : "Gregorian");
 }
 
 void BM_YearRefresh(benchmark::State& state)

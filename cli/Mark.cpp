@@ -40,8 +40,9 @@ int listFiles(core::MarksStore& Store)
     std::string text;
     for (const std::string& name : layers.Read)
         ((text += "читается: ") += name) += '\n';
-    text += layers.Target.empty() ? std::string("отметка: некуда, папка настроек пользователя неизвестна\n")
-                                  : "отметка: " + layers.Target + '\n';
+    text += layers.Target.empty()
+        ? std::string("отметка: некуда, папка настроек пользователя неизвестна\n")
+        : "отметка: " + layers.Target + '\n';
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -54,8 +55,8 @@ std::string TakeMarkColour(std::vector<std::string_view>& Words)
         if (Words[i] == "--")
             break;
         const std::size_t colour = Words[i] == "--mark" ? i + 2
-            : Words[i].starts_with("--mark=")          ? i + 1
-                                                       : 0;
+            : Words[i].starts_with("--mark=")           ? i + 1
+                                                        : 0;
         if (colour == 0)
             continue;
         // A month or a year where the colour goes is one: the colour is missing.
@@ -87,7 +88,8 @@ std::optional<int> RunMarkOptions(const core::CommandLine& Line, const std::stri
     const std::string& dayWord = marking ? mark->second : unmark->second;
     const std::optional<int> day = core::DayNamed(dayWord);
     if (!day || *day > View.DaysCount)
-        return badArgument(Syntax, "неверный день «" + dayWord + "»: нужно число от 1 до "
+        return badArgument(Syntax,
+            "неверный день «" + dayWord + "»: нужно число от 1 до "
                 + std::to_string(View.DaysCount));
     core::DayMark chosen = core::DayMark::None;
     if (marking) {
@@ -97,7 +99,8 @@ std::optional<int> RunMarkOptions(const core::CommandLine& Line, const std::stri
                 "пурпурный");
         const std::optional<core::DayMark> colour = colourNamed(Colour);
         if (!colour)
-            return badArgument(Syntax, "неверный цвет «" + Colour
+            return badArgument(Syntax,
+                "неверный цвет «" + Colour
                     + "»: нужен красный, синий, зелёный, голубой или пурпурный");
         chosen = *colour;
     }

@@ -114,8 +114,8 @@ int main(int argc, char** argv)
     files::PosixFiles files;
     core::MarksStore marks(files, files::PosixMarksPlaces(files::RunningProgramDir()));
     // The marks of the month, as the window reads them from the same files.
-    const core::MonthView view = core::MakeMonthView(reckoning, year, month,
-        core::ReadMonthMarks(marks.Read(), reckoning, year, month), today);
+    const core::MonthView view = core::MakeMonthView(
+        reckoning, year, month, core::ReadMonthMarks(marks.Read(), reckoning, year, month), today);
     if (const std::optional<int> status = cli::RunMarkOptions(line, colour, view, marks, kSyntax))
         return *status;
 

@@ -290,8 +290,7 @@ Profile MergeMarksLayers(const std::vector<std::string_view>& Layers)
 MarksStore::MarksStore(FileSystem& Files, MarksPlaces Places)
     : files_(Files)
     , places_(std::move(Places))
-{
-}
+{ }
 
 MarksLayers MarksStore::Layers()
 {

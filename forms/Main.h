@@ -31,8 +31,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>

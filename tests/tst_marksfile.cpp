@@ -112,7 +112,8 @@ private:
     // The places as the window finds them, with the test's folder as the program's.
     core::MarksPlaces places() const
     {
-        return files::PosixMarksPlaces(QFile::encodeName(root->filePath(u"program"_s)).toStdString());
+        return files::PosixMarksPlaces(
+            QFile::encodeName(root->filePath(u"program"_s)).toStdString());
     }
     // Day 9 of May marked blue, as the day's menu in the window asks for it.
     QString markNinthBlue() const { return markDay(9, core::DayMark::Blue); }
@@ -120,8 +121,8 @@ private:
     {
         files::PosixFiles fs;
         core::MarksStore store(fs, places());
-        return platform::FromCore(store.Mark(calendar::TReckoning::Gregorian,
-            { 2026, 5, static_cast<std::uint8_t>(day) }, mark));
+        return platform::FromCore(store.Mark(
+            calendar::TReckoning::Gregorian, { 2026, 5, static_cast<std::uint8_t>(day) }, mark));
     }
     // What a mark made in the user's new file: a comment line, then the section and the key.
     static QByteArray newUserFile(const QByteArray& keys)
@@ -172,8 +173,7 @@ private:
         files::PosixFiles fs;
         QStringList names;
         for (const std::string& name : core::FindMarksLayers(fs, places()).Read) {
-            for (const QString& place :
-                { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s }) {
+            for (const QString& place : { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s }) {
                 if (QFile::encodeName(path(place)).toStdString() == name)
                     names.append(place);
             }
@@ -235,14 +235,14 @@ void TestMarksFile::layersInOrder_data()
     const QStringList all { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s };
     const QStringList layered { u"system2"_s, u"system1"_s, u"user"_s };
     // The test's program folder takes new files: the file beside the program is portable.
-    QTest::newRow("all: beside the program alone") << all << QString() << all.first(1)
-                                                   << u"beside"_s;
+    QTest::newRow("all: beside the program alone")
+        << all << QString() << all.first(1) << u"beside"_s;
     QTest::newRow("user over both system folders, the last lowest")
         << all.mid(1) << QString() << layered << u"user"_s;
     QTest::newRow("first system folder over the second")
         << all.mid(2) << QString() << layered.first(2) << u"system1"_s;
-    QTest::newRow("second system folder") << all.mid(3) << QString() << layered.first(1)
-                                          << u"system2"_s;
+    QTest::newRow("second system folder")
+        << all.mid(3) << QString() << layered.first(1) << u"system2"_s;
     QTest::newRow("folder beside does not count")
         << all.mid(1) << u"beside"_s << layered << u"user"_s;
     QTest::newRow("folder of the user's does not count")
@@ -321,8 +321,8 @@ void TestMarksFile::writesTheFileTheWindowReads_data()
     // there all the same, or it would hide every other user's own file.
     QTest::newRow("system's only: the user's made with the changed key only")
         << systemOnly << u"user"_s << newUserMarked;
-    QTest::newRow("no file anywhere: the user's made") << QStringList() << u"user"_s
-                                                       << newUserMarked;
+    QTest::newRow("no file anywhere: the user's made")
+        << QStringList() << u"user"_s << newUserMarked;
 }
 
 void TestMarksFile::writesTheFileTheWindowReads()

@@ -6,11 +6,11 @@
 
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <optional>
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,8 +33,8 @@ public:
     void Put(const std::string& name, std::string bytes, std::string owner = {})
     {
         Entry& entry = entries[name];
-        entry = Entry { Entry::Kind::File, std::move(bytes), {}, std::move(owner), false,
-            ++lastId_, ++clock_ };
+        entry = Entry { Entry::Kind::File, std::move(bytes), {}, std::move(owner), false, ++lastId_,
+            ++clock_ };
         addFolders(FolderOf(name));
     }
     void Link(const std::string& name, const std::string& target)
@@ -58,7 +58,8 @@ public:
     bool mayReplaceSaysYes = false; // MayReplace says yes where Replace then finds it refused
     std::optional<core::FileError> writeFails; // Replace fails so after writing its temporary
     bool lockHeld = false; // another program holds every lock
-    std::function<void()> onLock; // runs once the lock is taken: what another program did just before
+    std::function<void()>
+        onLock; // runs once the lock is taken: what another program did just before
     std::function<void()> beforeReplace; // runs as Replace starts: another program's write
 
     // What was done.
@@ -105,10 +106,10 @@ public:
         result.Info = Look(Name);
         const Entry* entry = resolve(Name);
         if (!entry) {
-            result.Failure = { result.Info.Type == core::FileInfo::Kind::Folder
-                    ? core::FileError::IsAFolder
-                    : core::FileError::Missing,
-                0 };
+            result.Failure
+                = { result.Info.Type == core::FileInfo::Kind::Folder ? core::FileError::IsAFolder
+                                                                     : core::FileError::Missing,
+                      0 };
             return result;
         }
         if (entry->Type != Entry::Kind::File)

@@ -455,8 +455,8 @@ KeyPlace findKey(const Layout& layout, std::string_view sectionName, std::string
 
 } // namespace
 
-MarksEdit SetKeyValue(
-    std::string_view file, std::string_view sectionName, std::string_view key, std::string_view value)
+MarksEdit SetKeyValue(std::string_view file, std::string_view sectionName, std::string_view key,
+    std::string_view value)
 {
     MarksEdit result;
     if (Utf16Length(value) > Profile::MaxValueLength) {
@@ -472,13 +472,12 @@ MarksEdit SetKeyValue(
         const Layout layout = layOut(file);
         const KeyPlace place = findKey(layout, sectionName, key);
         const TextEncoding kind = layout.encoding.kind;
-        const auto quotedIfNeeded
-            = [&](std::string bytes, TextEncoding in) {
-                  if (!needsQuotes(value))
-                      return bytes;
-                  const std::string quote = encoded("\"", in);
-                  return quote + bytes + quote;
-              };
+        const auto quotedIfNeeded = [&](std::string bytes, TextEncoding in) {
+            if (!needsQuotes(value))
+                return bytes;
+            const std::string quote = encoded("\"", in);
+            return quote + bytes + quote;
+        };
         Splice splice { 0, 0, {}, 0 };
         if (place.keyLine) {
             const Line& line = layout.lines[*place.keyLine];
@@ -487,7 +486,8 @@ MarksEdit SetKeyValue(
                 return result;
             // The name, "=", blanks and a value's own quotes stay byte for byte: their text
             // encoded again finds where the value's bytes lie.
-            const auto valueBegin = static_cast<std::size_t>(parsed.value.data() - line.text.data());
+            const auto valueBegin
+                = static_cast<std::size_t>(parsed.value.data() - line.text.data());
             const std::size_t valueEnd = valueBegin + parsed.value.size();
             const std::string_view lineBytes
                 = file.substr(line.begin, line.contentEnd - line.begin);
@@ -497,14 +497,15 @@ MarksEdit SetKeyValue(
             if (!lineBytes.starts_with(before) || !lineBytes.ends_with(after)
                 || before.size() + after.size() > lineBytes.size())
                 throw NotEditable {};
-            std::string bytes = parsed.quoted ? encoded(value, kind)
-                                              : quotedIfNeeded(encoded(value, kind), kind);
+            std::string bytes
+                = parsed.quoted ? encoded(value, kind) : quotedIfNeeded(encoded(value, kind), kind);
             if (!parsed.hasEquals)
                 bytes.insert(0, encoded("=", kind));
-            splice = { line.begin + before.size(), line.contentEnd - after.size(),
-                std::move(bytes), 0 };
+            splice = { line.begin + before.size(), line.contentEnd - after.size(), std::move(bytes),
+                0 };
         } else {
-            std::string keyLine = encoded(key, layout.newTextKind) + encoded("=", layout.newTextKind)
+            std::string keyLine = encoded(key, layout.newTextKind)
+                + encoded("=", layout.newTextKind)
                 + quotedIfNeeded(encoded(value, layout.newTextKind), layout.newTextKind);
             splice = place.header ? linesAfter(file, layout, place.lastEntry, { keyLine })
                                   : newSection(file, layout, sectionName, keyLine);

@@ -137,7 +137,9 @@ struct Found
     std::vector<FileInfo> Infos; // of Layers.Read
 };
 
-Found findLayers(FileSystem& files, const MarksPlaces& places)
+// besideAsLayer: the file beside the program is a layer even where MayReplace says the user
+// may replace it (its folder refused the temporary file all the same).
+Found findLayers(FileSystem& files, const MarksPlaces& places, bool besideAsLayer = false)
 {
     Found found;
     const auto add = [&found](const std::string& name, const FileInfo& info) {
@@ -147,7 +149,8 @@ Found findLayers(FileSystem& files, const MarksPlaces& places)
     FileInfo beside;
     if (!places.BesideProgram.empty())
         beside = files.Look(places.BesideProgram);
-    if (beside.Type == FileInfo::Kind::File && files.MayReplace(places.BesideProgram)) {
+    if (beside.Type == FileInfo::Kind::File && !besideAsLayer
+        && files.MayReplace(places.BesideProgram)) {
         found.Layers.Portable = true;
         found.Layers.Target = places.BesideProgram;
         add(places.BesideProgram, beside);
@@ -287,8 +290,7 @@ Profile MergeMarksLayers(const std::vector<std::string_view>& Layers)
 MarksStore::MarksStore(FileSystem& Files, MarksPlaces Places)
     : files_(Files)
     , places_(std::move(Places))
-{
-}
+{ }
 
 MarksLayers MarksStore::Layers()
 {
@@ -330,13 +332,25 @@ const Profile& MarksStore::Read()
 
 std::string MarksStore::Mark(calendar::TReckoning Reckoning, calendar::TDate Shown, DayMark Mark)
 {
+    bool besideRefused = false;
+    std::string message = markOnce(Reckoning, Shown, Mark, false, besideRefused);
+    // The portable folder refused the temporary file after all: the file beside the program is
+    // then a layer as a system's file is, and the mark goes to the user's own. Never in place.
+    if (besideRefused)
+        message = markOnce(Reckoning, Shown, Mark, true, besideRefused);
+    return message;
+}
+
+std::string MarksStore::markOnce(calendar::TReckoning Reckoning, calendar::TDate Shown,
+    DayMark Mark, bool BesideAsLayer, bool& BesideRefused)
+{
     // Look first: a day already so costs no lock and no write.
     {
         const MarksEdit edit = MarkShownDay(Read().Text(), Reckoning, Shown, Mark);
         if (edit.status == MarksEdit::Status::Unchanged)
             return {};
     }
-    MarksLayers layers = FindMarksLayers(files_, places_);
+    MarksLayers layers = findLayers(files_, places_, BesideAsLayer).Layers;
     if (layers.Target.empty())
         return notMarked("Папка настроек пользователя неизвестна");
     // The user's folder is made only for a mark that then goes into it.
@@ -348,13 +362,13 @@ std::string MarksStore::Mark(calendar::TReckoning Reckoning, calendar::TDate Sho
     const std::string target = layers.Target;
     const FileSystem::LockResult lock = files_.TakeLock(target, MarksLockTimeoutMs);
     if (lock.Failure.What == FileError::TimedOut)
-        return notMarked("Файл " + target + " занят: в нём отмечает день другая программа");
+        return notMarked("Файл " + target + " занят: другая программа отмечает в нём день");
     if (!lock.Lock)
         return notMarked("Файл " + target + " не записан, " + causeOf(lock.Failure));
 
     // Everything again under the lock: another program may have written since the redraw, and
     // its change stays.
-    layers = FindMarksLayers(files_, places_);
+    layers = findLayers(files_, places_, BesideAsLayer).Layers;
     if (layers.Target != target)
         return notMarked("Файл " + target + " не записан, " + causeOf({ FileError::Changed, 0 }));
     std::vector<std::string> bytes;
@@ -407,6 +421,10 @@ std::string MarksStore::Mark(calendar::TReckoning Reckoning, calendar::TDate Sho
         // The file itself may have become one not to write since it was looked at.
         if (const std::optional<std::string> why = refusal(target, files_.Look(target)))
             return notMarked(*why);
+        if (layers.Portable && !places_.User.empty()) {
+            BesideRefused = true;
+            return {};
+        }
         return notMarked("В папке " + files_.FolderOf(target) + " нет права создавать файлы");
     case FileError::IsAFolder:
     case FileError::NotAFile:

@@ -93,6 +93,9 @@ private:
         std::string Bytes;
     };
 
+    std::string markOnce(calendar::TReckoning Reckoning, calendar::TDate Shown, DayMark Mark,
+        bool BesideAsLayer, bool& BesideRefused);
+
     FileSystem& files_;
     MarksPlaces places_;
     std::vector<Cached> cache_; // the layers of the last Read, lowest first

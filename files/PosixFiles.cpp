@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <optional>
-#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -83,8 +83,7 @@ class Descriptor
 public:
     explicit Descriptor(int fd = -1)
         : fd_(fd)
-    {
-    }
+    { }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -141,8 +140,8 @@ FileInfo infoOf(const struct stat& status)
         info.Owner = ownerName(status.st_uid);
     info.ReadOnly = info.Type == FileInfo::Kind::File && (status.st_mode & 0222) == 0;
     info.Size = static_cast<std::uint64_t>(status.st_size);
-    info.ChangeTime = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000
-        + status.st_ctim.tv_nsec;
+    info.ChangeTime
+        = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
     info.Device = static_cast<std::uint64_t>(status.st_dev);
     info.Id = static_cast<std::uint64_t>(status.st_ino);
     return info;
@@ -214,8 +213,7 @@ class FolderLock final : public core::FileLock
 public:
     explicit FolderLock(int fd)
         : fd_(fd)
-    {
-    }
+    { }
     ~FolderLock() override { ::close(fd_); } // the lock goes with the descriptor
 
 private:
@@ -447,8 +445,7 @@ core::MarksPlaces PosixMarksPlaces(const std::string& ProgramDir)
 {
     core::MarksPlaces places;
     if (!ProgramDir.empty())
-        places.BesideProgram
-            = ProgramDir + (ProgramDir.back() == '/' ? "" : "/") + kMarksFileName;
+        places.BesideProgram = ProgramDir + (ProgramDir.back() == '/' ? "" : "/") + kMarksFileName;
     std::string home = environment("XDG_CONFIG_HOME");
     if (home.empty() || home.front() != '/') {
         const std::string user = environment("HOME");

@@ -5,8 +5,8 @@
 #include "core/MarksStore.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,7 +126,8 @@ TEST_F(CalMarks, BadDayOrColourExitsWith2AndWritesNothing)
              BadRow { "--mark 3 5 2025", "у параметра «--mark» нет цвета" },
              BadRow { "--mark 3", "у параметра «--mark» нет цвета" },
              BadRow { "--unmark x", "неверный день «x»" },
-             BadRow { "--mark 3 красный --unmark 4", "можно указать либо --mark, либо --unmark" } }) {
+             BadRow {
+                 "--mark 3 красный --unmark 4", "можно указать либо --mark, либо --unmark" } }) {
         SCOPED_TRACE(row.Arguments);
         const Outcome result = run(row.Arguments);
         EXPECT_EQ(result.Status, 2);
@@ -166,8 +167,8 @@ TEST_F(CalMarks, TwoProgramsMarkingAtOnceLoseNothing)
     const std::string cal = "env " + environment() + " '" DALVORIN_CAL "'";
     // Odd days red from one, even days blue from the other, in the same sections.
     const auto loop = [&](int first, const char* colour) {
-        return "for m in 1 2 3 4 5; do for d in $(seq " + std::to_string(first)
-            + " 2 10); do " + cal + " --mark $d " + colour + " $m 2026 || exit 1; done; done";
+        return "for m in 1 2 3 4 5; do for d in $(seq " + std::to_string(first) + " 2 10); do "
+            + cal + " --mark $d " + colour + " $m 2026 || exit 1; done; done";
     };
     const fs::path script = dir_ / "both.sh";
     std::ofstream(script) << "(" << loop(1, "красный") << ") & a=$!\n(" << loop(2, "синий")

@@ -6,11 +6,11 @@
 
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <optional>
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,8 +33,8 @@ public:
     void Put(const std::string& name, std::string bytes, std::string owner = {})
     {
         Entry& entry = entries[name];
-        entry = Entry { Entry::Kind::File, std::move(bytes), {}, std::move(owner), false,
-            ++lastId_, ++clock_ };
+        entry = Entry { Entry::Kind::File, std::move(bytes), {}, std::move(owner), false, ++lastId_,
+            ++clock_ };
         addFolders(FolderOf(name));
     }
     void Link(const std::string& name, const std::string& target)
@@ -55,9 +55,11 @@ public:
     // Faults.
     std::set<std::string> refusingFolders; // no new file may be made there (Denied)
     std::set<std::string> readOnlyFolders; // the user may not replace files there (MayReplace)
+    bool mayReplaceSaysYes = false; // MayReplace says yes where Replace then finds it refused
     std::optional<core::FileError> writeFails; // Replace fails so after writing its temporary
     bool lockHeld = false; // another program holds every lock
-    std::function<void()> onLock; // runs once the lock is taken: what another program did just before
+    std::function<void()>
+        onLock; // runs once the lock is taken: what another program did just before
     std::function<void()> beforeReplace; // runs as Replace starts: another program's write
 
     // What was done.
@@ -104,10 +106,10 @@ public:
         result.Info = Look(Name);
         const Entry* entry = resolve(Name);
         if (!entry) {
-            result.Failure = { result.Info.Type == core::FileInfo::Kind::Folder
-                    ? core::FileError::IsAFolder
-                    : core::FileError::Missing,
-                0 };
+            result.Failure
+                = { result.Info.Type == core::FileInfo::Kind::Folder ? core::FileError::IsAFolder
+                                                                     : core::FileError::Missing,
+                      0 };
             return result;
         }
         if (entry->Type != Entry::Kind::File)
@@ -161,8 +163,9 @@ public:
 
     bool MayReplace(const std::string& Name) override
     {
-        return !readOnlyFolders.contains(FolderOf(Name))
-            && !refusingFolders.contains(FolderOf(Name));
+        return mayReplaceSaysYes
+            || (!readOnlyFolders.contains(FolderOf(Name))
+                && !refusingFolders.contains(FolderOf(Name)));
     }
 
     LockResult TakeLock(const std::string& Name, int /*TimeoutMs*/) override

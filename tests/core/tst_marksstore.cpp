@@ -39,7 +39,8 @@ std::string mayMarks(core::MarksStore& store)
     std::string text;
     for (std::size_t day = 1; day < marks.size(); ++day) {
         if (marks[day] != DayMark::None)
-            (text += text.empty() ? "" : " ") += std::to_string(day) + "RBLAF"[static_cast<int>(marks[day])];
+            (text += text.empty() ? "" : " ")
+                += std::to_string(day) + "RBLAF"[static_cast<int>(marks[day])];
     }
     return text;
 }
@@ -83,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Places, Layers,
     testing::Values(LayersRow { "Nothing", {}, true, {}, kUser, false },
         LayersRow { "SystemFilesLastFolderLowest", { kSystem, kSystemLow }, true,
             { kSystemLow, kSystem }, kUser, false },
-        LayersRow { "UsersOwnAboveTheSystems", { kUser, kSystem }, true, { kSystem, kUser },
-            kUser, false },
+        LayersRow {
+            "UsersOwnAboveTheSystems", { kUser, kSystem }, true, { kSystem, kUser }, kUser, false },
         LayersRow { "ReplaceableBesideTheProgramIsTheOnlyFile", { kBeside, kSystem, kUser }, true,
             { kBeside }, kBeside, true },
         LayersRow { "BesideTheProgramInAFolderTheUserMayNotWriteIsASystemFile",
@@ -128,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Merge,
     testing::Values(MergeRow { "OtherKeysComeFromBelow", "[Май]\nRedDates=1,9\nBlueDates=3\n",
                         "[Май]\nRedDates=5\n", "3B 5R" },
         MergeRow { "NamesMatchIgnoringCase", "[Май]\nRedDates=1,9\n", "[МАЙ]\nreddates=5\n", "5R" },
-        MergeRow { "AnEmptyKeyHidesTheOneBelow", "[Май]\nRedDates=1,9\n", "[Май]\nRedDates=\n",
-            "" },
+        MergeRow {
+            "AnEmptyKeyHidesTheOneBelow", "[Май]\nRedDates=1,9\n", "[Май]\nRedDates=\n", "" },
         MergeRow { "AKeyWithoutEqualsHidesTooAsTheReaderFindsIt", "[Май]\nRedDates=1\n",
             "[Май]\nRedDates\n", "" },
         MergeRow { "OnlyTheFirstSectionOfANameCounts", "[Май]\nRedDates=1\n",
@@ -141,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Merge,
         MergeRow { "KeysBeforeAnySectionAreNeverFound", "[Май]\nRedDates=1\n",
             "RedDates=2\n[Июнь]\nRedDates=3\n", "1R" },
         MergeRow { "AWindows1251FileUnderAUtf8One",
-            std::string("[\xCC\xE0\xE9]\r\nRedDates=1\r\nBlueDates=2\r\n"),
-            "[Май]\nBlueDates=3\n", "1R 3B" }),
+            std::string("[\xCC\xE0\xE9]\r\nRedDates=1\r\nBlueDates=2\r\n"), "[Май]\nBlueDates=3\n",
+            "1R 3B" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Merge, AnUpdateOfTheSystemsFileReachesKeysTheUserHasNotChanged)
@@ -175,7 +176,8 @@ TEST(Merge, ARedrawThatFindsNoChangeReadsNothing)
 TEST(Mark, ANewUsersFileHoldsACommentAndTheChangedKeyOnly)
 {
     FakeFileSystem fs;
-    fs.Put(kSystem, "; the system's holidays\n[Май]\nRedDates=1,9\nBlueDates=3\n[Июнь]\nRedDates=12\n");
+    fs.Put(kSystem,
+        "; the system's holidays\n[Май]\nRedDates=1,9\nBlueDates=3\n[Июнь]\nRedDates=12\n");
     core::MarksStore store(fs, places());
     ASSERT_EQ(mark(store, 12, DayMark::Lime), "");
     const std::string user = fs.Bytes(kUser).value_or("");
@@ -201,7 +203,8 @@ TEST(Mark, MovingADayToAnotherColourWritesBothKeysAndKeepsEveryOtherByte)
 {
     FakeFileSystem fs;
     fs.Put(kSystem, "[Май]\nRedDates=1,9\n");
-    const std::string own = "; mine\r\n[Май]\r\n  FuchsiaDates = 30 ; sic\r\n[Июнь]\r\nRedDates=2\r\n";
+    const std::string own
+        = "; mine\r\n[Май]\r\n  FuchsiaDates = 30 ; sic\r\n[Июнь]\r\nRedDates=2\r\n";
     fs.Put(kUser, own);
     core::MarksStore store(fs, places());
     ASSERT_EQ(mark(store, 9, DayMark::Blue), "");
@@ -266,7 +269,7 @@ TEST(Lock, ALockNotHadSaysSoAndWritesNothing)
     fs.lockHeld = true;
     core::MarksStore store(fs, places());
     EXPECT_EQ(mark(store, 3, DayMark::Red),
-        "Файл " + kUser + " занят: в нём отмечает день другая программа: день не отмечен");
+        "Файл " + kUser + " занят: другая программа отмечает в нём день: день не отмечен");
     EXPECT_EQ(fs.replaces, 0);
     EXPECT_EQ(fs.Bytes(kUser), "[Май]\nRedDates=1\n");
 }
@@ -310,9 +313,8 @@ TEST_P(Faults, NothingIsWrittenAndTheMessageNamesFileAndCause)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mark, Faults,
-    testing::Values(
-        FaultRow { "FullDisk", [](auto& fs) { fs.writeFails = FileError::NoSpace; },
-            "Файл U не записан, на диске не хватило места", {} },
+    testing::Values(FaultRow { "FullDisk", [](auto& fs) { fs.writeFails = FileError::NoSpace; },
+                        "Файл U не записан, на диске не хватило места", {} },
         FaultRow { "QuotaUsedUp", [](auto& fs) { fs.writeFails = FileError::Quota; },
             "Файл U не записан, исчерпана дисковая квота", {} },
         FaultRow { "FolderRefusesTheTemporaryFile",
@@ -382,6 +384,19 @@ TEST(Faults, ASystemFileBesideTheProgramInARefusingFolderSendsTheMarkToTheUsersO
     EXPECT_EQ(fs.Bytes(kBeside), "[Май]\nRedDates=1\n");
     EXPECT_EQ(mayMarks(store), "1B");
     EXPECT_TRUE(fs.Bytes(kUser).value_or("").ends_with("[Май]\nRedDates=\nBlueDates=1\n"));
+}
+
+TEST(Faults, APortableFolderThatRefusesTheTemporaryFileAfterAllSendsTheMarkToTheUsersOwn)
+{
+    FakeFileSystem fs;
+    fs.Put(kBeside, "[Май]\nRedDates=1\n");
+    fs.refusingFolders.insert("/opt/dalvorin");
+    fs.mayReplaceSaysYes = true;
+    core::MarksStore store(fs, places());
+    ASSERT_EQ(mark(store, 4, DayMark::Red), "");
+    EXPECT_EQ(fs.Bytes(kBeside), "[Май]\nRedDates=1\n");
+    EXPECT_TRUE(fs.Bytes(kUser).value_or("").ends_with("[Май]\nRedDates=1,4\n"));
+    EXPECT_EQ(fs.locksHeldNow, 0);
 }
 
 // ---- The export ----------------------------------------------------------------------------

@@ -132,7 +132,8 @@ TEST_F(PosixFilesTest, AFolderRefusingNewFilesIsNeverWrittenInPlace)
     put(name, "old", 0644);
     ::chmod(folder.c_str(), 0555);
     const auto refused = [&name](files::PosixFiles& as) {
-        return !as.MayReplace(name) && as.Replace(name, "new", as.Look(name)).What == FileError::Denied;
+        return !as.MayReplace(name)
+            && as.Replace(name, "new", as.Look(name)).What == FileError::Denied;
     };
     if (::geteuid() != 0) {
         EXPECT_TRUE(refused(files));
@@ -281,8 +282,8 @@ TEST(PosixMarksPlaces, LastSystemFolderLowestAndRelativeFoldersLeftOut)
     const core::MarksPlaces places = files::PosixMarksPlaces("/opt/dalvorin");
     EXPECT_EQ(places.BesideProgram, "/opt/dalvorin/reddates.ini");
     EXPECT_EQ(places.System,
-        (std::vector<std::string> { "/etc/xdg/low/dalvorin/reddates.ini",
-            "/etc/xdg/high/dalvorin/reddates.ini" }));
+        (std::vector<std::string> {
+            "/etc/xdg/low/dalvorin/reddates.ini", "/etc/xdg/high/dalvorin/reddates.ini" }));
     EXPECT_EQ(places.User, "/home/anna/.config/dalvorin/reddates.ini");
 }
 

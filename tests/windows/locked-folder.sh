@@ -4,7 +4,9 @@
 #   tests/windows/locked-folder.sh make FOLDER PROGRAM MARKS   (MARKS: the file's bytes)
 #   tests/windows/locked-folder.sh remove FOLDER
 # Write permission is taken away; root, whom permissions do not stop, also gets the folder
-# marked immutable where the file system allows. Where neither holds, the test skips.
+# marked immutable where the file system allows. Where neither holds, the test skips. A run
+# stopped between the two leaves the folder so (rm -rf build then fails as root): the next run
+# of the test, or "locked-folder.sh remove FOLDER", undoes it.
 set -euo pipefail
 action=$1 folder=$2
 if [[ -d "$folder" ]]; then

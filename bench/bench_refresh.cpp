@@ -27,8 +27,9 @@ namespace {
 // spinner's own step before it, writing the year into the year box, as a click on an arrow does.
 // With systemMarks the marks file is not beside the program nor the user's but the system's, so
 // that every refresh looks in all three places before it reads.
-// The marks file the refreshes read: a small one of month sections, or the one Dalvorin ships.
-enum class Marks { Small, Shipped };
+// The marks file the refreshes read: a small one of month sections, or the one Dalvorin ships,
+// alone or under a user's own file of a few marks (two layers).
+enum class Marks { Small, Shipped, ShippedUnderUsers };
 
 void runYearRefreshes(
     benchmark::State& state, bool refreshOnly, bool systemMarks = false, Marks marks = Marks::Small)
@@ -50,7 +51,15 @@ void runYearRefreshes(
         state.SkipWithError("cannot write the marks file");
         return;
     }
-    if (marks == Marks::Shipped) {
+    if (marks == Marks::ShippedUnderUsers) {
+        QFile own(dir.filePath(u"home/dalvorin/reddates.ini"_s));
+        if (!QDir().mkpath(dir.filePath(u"home/dalvorin"_s)) || !own.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the user's marks file");
+            return;
+        }
+        own.write("; mine\n\n[\xD0\x9C\xD0\xB0\xD0\xB9]\nBlueDates=12\nRedDates=1\n");
+    }
+    if (marks != Marks::Small) {
         QFile shipped(QStringLiteral(DALVORIN_SHIPPED_DATA "/reddates.ini"));
         if (!shipped.open(QIODevice::ReadOnly)) {
             state.SkipWithError("cannot read the shipped marks file");
@@ -84,10 +93,11 @@ void runYearRefreshes(
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
-    state.SetLabel(marks == Marks::Shipped ? "the shipped marks file"
-            : systemMarks                  ? "system's marks file"
-            : julian                       ? "Julian"
-                                           : "Gregorian");
+    state.SetLabel(marks == Marks::ShippedUnderUsers ? "the shipped file under the user's"
+            : marks == Marks::Shipped                ? "the shipped marks file"
+            : systemMarks                            ? "system's marks file"
+            : julian                                 ? "Julian"
+                                                     : "Gregorian");
 }
 
 void BM_YearRefresh(benchmark::State& state)
@@ -105,6 +115,12 @@ void BM_YearRefreshSystemMarks(benchmark::State& state)
 void BM_YearRefreshShippedMarks(benchmark::State& state)
 {
     runYearRefreshes(state, true, true, Marks::Shipped);
+}
+
+// The same with the user's own file above it: the layers a user who has marked a day reads.
+void BM_YearRefreshLayeredMarks(benchmark::State& state)
+{
+    runYearRefreshes(state, true, true, Marks::ShippedUnderUsers);
 }
 
 void BM_YearStep(benchmark::State& state)
@@ -152,6 +168,11 @@ void BM_CellTextOnly(benchmark::State& state)
 BENCHMARK(BM_YearRefresh)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearRefreshSystemMarks)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearRefreshShippedMarks)
+    ->Args({ 0 })
+    ->Args({ 1 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearRefreshLayeredMarks)
     ->Args({ 0 })
     ->Args({ 1 })
     ->UseManualTime()

@@ -1,23 +1,24 @@
 // dalvorin-cal: the terminal calendar. A month, several months or a year in either reckoning
 // with the marks file's colours and the named days under them, the Easter dates, or the
-// window's export of one month. The core decides every line (CalendarPage.h); this file reads
-// the command line, the clock and the marks file, colours the days and prints.
+// window's export of one month; or, with --mark, --unmark or --marks-files, a day marked as the
+// window marks it (Mark.h). The core decides every line (CalendarPage.h); this file reads the
+// command line, the clock and the marks files, colours the days and prints.
 #include "CalendarPage.h"
 #include "CommandLine.h"
 #include "Export.h"
-#include "Files.h"
+#include "Mark.h"
 #include "Marks.h"
 #include "MonthView.h"
+#include "Platform.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,6 +51,9 @@ constexpr std::array kExtras {
     core::ExtraOption { "export", "ФАЙЛ",
         "Записывает месяц в ФАЙЛ, как его записывает окно (Windows-1251, CR LF); «-» — на "
         "стандартный вывод." },
+    cli::MarkOption,
+    cli::UnmarkOption,
+    cli::MarksFilesOption,
 };
 
 constexpr std::string_view kWords
@@ -79,7 +83,7 @@ bool useColours(Colours asked)
         return asked == Colours::Always;
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && !(noColor && *noColor)
+    return cli::TerminalShowsColours() && !(noColor && *noColor)
         && !(term && std::string_view(term) == "dumb");
 }
 
@@ -133,7 +137,10 @@ std::optional<std::string> option(const core::CommandLine& line, std::string_vie
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> words(argv + std::min(argc, 1), argv + argc);
+    const std::vector<std::string> arguments = cli::StartUp(argc, argv);
+    std::vector<std::string_view> words(
+        arguments.begin() + std::min<std::size_t>(arguments.size(), 1), arguments.end());
+    const std::string colour = cli::TakeMarkColour(words);
     const core::CommandLine line = core::ParseCommandLine(words, kSyntax);
     switch (line.What) {
     case core::CommandLine::Action::Help:
@@ -160,11 +167,7 @@ int main(int argc, char** argv)
     }
 
     // Today by the clock, in the new style; -H names it in the reckoning shown.
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    ::localtime_r(&now, &local);
-    std::optional<calendar::TDate> today = calendar::TDate { local.tm_year + 1900,
-        static_cast<std::uint8_t>(local.tm_mon + 1), static_cast<std::uint8_t>(local.tm_mday) };
+    std::optional<calendar::TDate> today = cli::Today();
     std::optional<calendar::TDate> todayShown = line.OldStyle
         ? calendar::InOtherReckoning(calendar::TReckoning::Gregorian, *today)
         : today;
@@ -216,14 +219,21 @@ int main(int argc, char** argv)
     if (target && chosen.Months.size() != 1)
         return usageError("«--export» записывает один месяц, как окно, а не год");
 
-    const std::string marksFile = cli::ReadMarksFile(cli::MarksFileCandidates(cli::ProgramDir()));
-    // The marks of each month, as the window reads them from the same file.
-    const core::Profile marks = core::Profile::FromBytes(marksFile);
+    cli::PlatformFiles files;
+    core::MarksStore store(files, cli::MarksPlaces());
+    // The marks of each month, as the window reads them from the same files.
+    const core::Profile& marks = store.Read();
     std::vector<core::MonthView> views;
     views.reserve(chosen.Months.size());
     for (const auto& [year, month] : chosen.Months)
         views.push_back(core::MakeMonthView(
             reckoning, year, month, core::ReadMonthMarks(marks, reckoning, year, month), today));
+    if ((line.Options.contains("mark") || line.Options.contains("unmark"))
+        && chosen.Months.size() != 1)
+        return usageError("«--mark» и «--unmark» отмечают день одного месяца, а не нескольких");
+    if (const std::optional<int> status
+        = cli::RunMarkOptions(line, colour, views.front(), store, kSyntax))
+        return *status;
 
     const auto layout = line.Options.contains("horizontal") ? core::ExportLayout::Horizontal
                                                             : core::ExportLayout::Vertical;
@@ -233,7 +243,7 @@ int main(int argc, char** argv)
         if (*target == "-")
             error = print(bytes) ? "" : "Stream write error";
         else
-            error = cli::SaveWholeFile(*target, bytes);
+            error = core::SaveExport(files, *target, bytes);
         if (error.empty())
             return 0;
         // As the window's error box says it: a full stop after a message that has none.

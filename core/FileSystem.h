@@ -59,6 +59,9 @@ struct FileInfo
     bool IsLink = false; // the name itself is a symbolic link (a reparse point on Windows)
     bool OwnedByUser = true; // the file (a link's target) belongs to the user running us
     std::string Owner; // the owner's name when it is another user's ("root", "anna"), else empty
+    // Nobody may write it (no write permission bit; the read-only attribute on Windows): a file
+    // so marked is never replaced, although a rename would let root or the folder's owner do it.
+    bool ReadOnly = false;
     std::uint64_t Size = 0;
     std::int64_t ChangeTime = 0; // nanoseconds; the status-change time where there is one
     std::uint64_t Device = 0, Id = 0; // st_dev/st_ino; volume serial/file index on Windows

@@ -606,7 +606,105 @@ MarksEdit markOffset(
     return markItem(file, marks, section, rule, mark);
 }
 
+// The first line of key in the first section named sectionName, found as the reader finds it;
+// text is the file's decoded text.
+std::optional<Line> findKeyLine(std::string_view file, std::string_view text, const Layout& layout,
+    std::string_view sectionName, std::string_view key)
+{
+    NameMatcher sectionMatcher(sectionName);
+    NameMatcher keyMatcher(key);
+    bool inside = false;
+    LineWalker walker(file, text, layout);
+    while (const std::optional<Line> line = walker.Next()) {
+        const ProfileLine parsed = ParseProfileLine(line->text);
+        if (parsed.kind == ProfileLine::Kind::Section) {
+            if (inside)
+                break;
+            inside = sectionMatcher.Matches(parsed.name);
+            continue;
+        }
+        if (inside && parsed.kind == ProfileLine::Kind::Key && keyMatcher.Matches(parsed.name))
+            return line;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+MarksEdit SetKeyValue(std::string_view file, std::string_view sectionName, std::string_view key,
+    std::string_view value)
+{
+    MarksEdit result;
+    if (Utf16Length(value) > Profile::MaxValueLength) {
+        result.status = Status::ListTooLong;
+        result.section = sectionName;
+        for (const std::string_view markKey : MarkKeys) {
+            if (SameProfileName(markKey, key))
+                result.key = markKey;
+        }
+        return result;
+    }
+    try {
+        const std::string text = DecodeTextFile(file);
+        const auto [layout, section] = layOut(file, text, sectionName);
+        const std::optional<Line> keyLine = findKeyLine(file, text, layout, sectionName, key);
+        const TextEncoding kind = layout.encoding.kind;
+        const auto quotedIfNeeded = [&](std::string bytes, TextEncoding in) {
+            if (!needsQuotes(value))
+                return bytes;
+            const std::string quote = encoded("\"", in);
+            return quote + bytes + quote;
+        };
+        Splice splice { 0, 0, {}, 0 };
+        if (keyLine) {
+            const Line& line = *keyLine;
+            checkDecodes(file, layout, line);
+            const ProfileLine parsed = ParseProfileLine(line.text);
+            if (parsed.hasEquals && parsed.value == value)
+                return result;
+            // The name, "=", blanks and a value's own quotes stay byte for byte: their text
+            // encoded again finds where the value's bytes lie.
+            const auto valueBegin
+                = static_cast<std::size_t>(parsed.value.data() - line.text.data());
+            const std::size_t valueEnd = valueBegin + parsed.value.size();
+            const std::string_view lineBytes
+                = file.substr(line.begin, line.contentEnd - line.begin);
+            const std::string before
+                = encoded(std::string_view(line.text).substr(0, valueBegin), kind);
+            const std::string after = encoded(std::string_view(line.text).substr(valueEnd), kind);
+            if (!lineBytes.starts_with(before) || !lineBytes.ends_with(after)
+                || before.size() + after.size() > lineBytes.size())
+                throw NotEditable {};
+            std::string bytes
+                = parsed.quoted ? encoded(value, kind) : quotedIfNeeded(encoded(value, kind), kind);
+            if (!parsed.hasEquals)
+                bytes.insert(0, encoded("=", kind));
+            splice = { line.begin + before.size(), line.contentEnd - after.size(), std::move(bytes),
+                0 };
+        } else {
+            std::string newLine = encoded(key, layout.newTextKind)
+                + encoded("=", layout.newTextKind)
+                + quotedIfNeeded(encoded(value, layout.newTextKind), layout.newTextKind);
+            splice = section.header ? linesAfter(file, layout, section.lastEntry, { newLine })
+                                    : newSection(file, layout, sectionName, newLine);
+        }
+        std::string bytes(file);
+        bytes.replace(splice.begin, splice.end - splice.begin, splice.bytes);
+        if (bytes.size() > Profile::MaxFileSize) {
+            result.status = Status::FileTooBig;
+            return result;
+        }
+        // Read back as the window will read it.
+        if (Profile::FromBytes(bytes).Find(sectionName, key) != value)
+            throw NotEditable {};
+        result.status = Status::Changed;
+        result.bytes = std::move(bytes);
+    } catch (const NotEditable&) {
+        result = {};
+        result.status = Status::NotEditable;
+    }
+    return result;
+}
 
 MarksEdit MarkDay(std::string_view file, std::string_view section, int day, DayMark mark)
 {

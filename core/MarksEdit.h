@@ -55,4 +55,12 @@ MarksEdit MarkOffset(std::string_view file, std::string_view section, int offset
 MarksEdit MarkShownDay(
     std::string_view file, calendar::TReckoning Reckoning, calendar::TDate Shown, DayMark mark);
 
+// The file with key of section (UTF-8 names, matched as the reader matches them) set to value,
+// as a whole: only the bytes of that key's value change, or, when the key is missing, its line
+// is added after the last key of the section, or the section with the key at the end of the
+// file. A value the reader would read otherwise (blanks or quotes at its ends) is written in
+// quotes. Writes the keys a mark changes in the layers into the one file a mark goes to.
+MarksEdit SetKeyValue(
+    std::string_view file, std::string_view section, std::string_view key, std::string_view value);
+
 } // namespace core

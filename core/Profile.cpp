@@ -132,6 +132,13 @@ Profile Profile::FromBytes(std::string_view bytes)
     return profile;
 }
 
+Profile Profile::FromText(std::string text)
+{
+    Profile profile;
+    profile.text_ = std::move(text);
+    return profile;
+}
+
 std::optional<std::string_view> Profile::Find(std::string_view section, std::string_view key) const
 {
     enum class Where { BeforeSection, OtherSection, InSection, PastSection };

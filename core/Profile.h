@@ -71,6 +71,9 @@ public:
     // A profile read from the bytes of a file, decoded as DecodeTextFile decodes them; bytes
     // above MaxFileSize give an empty profile.
     static Profile FromBytes(std::string_view bytes);
+    // A profile of text already decoded (UTF-8), whatever its size: the layers of several
+    // files merged into one (MarksStore.h).
+    static Profile FromText(std::string text);
 
     // The value of key in section, cut to MaxValueLength, pointing into the profile's text; or
     // nothing when the section or the key is missing. A key written without "=" is there,

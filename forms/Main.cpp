@@ -8,7 +8,6 @@
 #include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Keys.h"
-#include "MarksFile.h"
 #include "SaveTo.h"
 #include "StringR.h"
 #include "core/DateNumber.h"
@@ -18,6 +17,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
+#include <QFile>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -168,9 +168,8 @@ void TMainForm::FormCreate(int year, int month, int day)
     MarkedDays.clear();
     // The places are fixed for the window's life; only which of them holds a file is looked at
     // again at every redraw.
-    configuredMarksFiles_ = MarksFileCandidates(AppPath);
-    MarksFileName = configuredMarksFiles_.takeFirst();
-    userMarksFile_ = UserMarksFile();
+    marksPlaces_ = files::PosixMarksPlaces(QFile::encodeName(AppPath).toStdString());
+    MarksFileName = QFile::decodeName(QByteArray::fromStdString(marksPlaces_.BesideProgram));
     for (std::size_t i = 0; i < DayNumbers.size(); ++i) {
         DayNumbers[i] = static_cast<std::uint8_t>(i + 1);
         dayTexts_[i] = QString::number(DayNumbers[i]);
@@ -461,11 +460,10 @@ void TMainForm::ComboMonthChange()
     const int m = MonthIndex();
     core::MarkedMonth marked;
     if (m >= 0) {
-        // The marks file is looked up and read once per redraw and every colour answered from
-        // that read; a missing or broken file reads as no marks. A day listed under several
-        // colour keys shows the latest of them.
-        const TIniFile marks = ReadMarksFile(QStringList { MarksFileName } + configuredMarksFiles_);
-        marked = core::ReadMonthMarks(marks.coreProfile(), ShownReckoning(), ShownYear(), m + 1);
+        // The marks files are looked at once per redraw, read only when changed, and every
+        // colour answered from that; a missing or broken file reads as no marks. A day listed
+        // under several colour keys shows the latest of them.
+        marked = core::ReadMonthMarks(Marks().Read(), ShownReckoning(), ShownYear(), m + 1);
     }
     view_ = core::MakeMonthView(ShownReckoning(), ShownYear(), std::max(m, 0) + 1,
         std::move(marked), m >= 0 ? TodayDate() : std::nullopt);
@@ -523,11 +521,22 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     // As a click on the cell would: the day becomes the selected one.
     Cell->setFocus(Qt::OtherFocusReason);
     DayCellEnter(Cell);
-    const QString error = WriteDayMark(QStringList { MarksFileName } + configuredMarksFiles_,
-        userMarksFile_, ShownReckoning(), *date, *choice);
-    if (!error.isEmpty())
-        throw platform::Error(error);
+    const std::string error = Marks().Mark(ShownReckoning(), *date, *choice);
+    if (!error.empty())
+        throw platform::Error(platform::FromCore(error));
     ComboMonthChange();
+}
+
+core::MarksStore& TMainForm::Marks()
+{
+    // Tests and the command line may name another file beside the program after creation.
+    const std::string beside = QFile::encodeName(MarksFileName).toStdString();
+    if (!marks_ || marks_->Places().BesideProgram != beside) {
+        core::MarksPlaces places = marksPlaces_;
+        places.BesideProgram = beside;
+        marks_ = std::make_unique<core::MarksStore>(files_, std::move(places));
+    }
+    return *marks_;
 }
 
 calendar::TReckoning TMainForm::ShownReckoning() const

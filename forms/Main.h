@@ -4,11 +4,12 @@
 //   ComboMonthChange has the core make the selected month's view (core/MonthView.h: day
 //   numbers, each day's mark from the marks file, today) and copies it onto the cells. The
 //   view is kept: the export dialog, the date number and the cells' texts are made from it.
-// The marks file is looked up afresh at every redraw, as it is read: the first that exists of
-// MarksFileName (beside the program), the user's and the system's (util/MarksFile.h).
+// The marks files are looked at afresh at every redraw and read again only when one changed:
+// MarksFileName (beside the program) alone when the user may replace it, else the system's, it
+// and the user's own as layers (core/MarksStore.h, through files/PosixFiles.h).
 // A right-click on a day cell, or the Menu key or Shift+F10 on a focused one, offers the mark
-// colours (DayMenu.h); the choice is written into the marks file (util/MarksFile.h) and the
-// grid redrawn from it.
+// colours (DayMenu.h); the choice is written by the core's marks transaction (into the
+// portable file or the user's own) and the grid redrawn from it.
 // Hovering a day cell (or Ctrl+F1 on a focused one) shows its date in full in both reckonings
 // and its mark; a screen reader hears the same (DayCellAccessible.h). The texts are made when
 // asked for, from what the grid shows.
@@ -17,9 +18,11 @@
 #pragma once
 
 #include "MarksEdit.h"
+#include "PosixFiles.h"
 #include "UpDown.h"
 #include "calendar_convert.h"
 #include "calendar_year.h"
+#include "core/MarksStore.h"
 #include "core/MonthView.h"
 #include "ui_Main.h"
 
@@ -29,6 +32,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -146,8 +150,11 @@ private:
     bool activatedOnce_ = false;
     std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
     std::array<QString, 31> dayTexts_; // the decimal texts of DayNumbers
-    QStringList configuredMarksFiles_; // looked in after MarksFileName, in order
-    QString userMarksFile_; // the user's own, where new marks go unless beside the program has one
+    // The marks files' places but the one beside the program, fixed for the window's life.
+    core::MarksPlaces marksPlaces_;
+    files::PosixFiles files_;
+    std::unique_ptr<core::MarksStore> marks_; // for MarksFileName as it is now
+    core::MarksStore& Marks();
     core::MonthView view_; // what the grid shows, laid out by the core at each redraw
     QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null
     bool followsSystemDate_ = false; // Today is the system's date, and moves on with it

@@ -5,11 +5,13 @@
 #include "FitTexts.h"
 #include "GroupBoxStyle.h"
 #include "Main.h"
-#include "SaveFile.h"
+#include "PosixFiles.h"
 #include "core/Export.h"
+#include "core/MarksStore.h"
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -135,20 +137,14 @@ void TSaveToForm::SaveCalendar()
     // The whole text is made before the target is touched.
     const QByteArray bytes = platform::CoreBytesToQt(core::ExportBytes(shownMonth(), Layout()));
     const QString fileName = SaveToDialog->selectedFiles().value(0);
-    switch (platform::SaveWholeFile(fileName, bytes).step) {
-    case platform::SaveResult::Step::Saved:
-        return;
-    // The export's two messages stay what they always were, whatever the cause.
-    case platform::SaveResult::Step::ReadOnly:
-    case platform::SaveResult::Step::NotAFile:
-    case platform::SaveResult::Step::Create:
-        throw platform::Error(
-            QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
-    case platform::SaveResult::Step::Write:
-    case platform::SaveResult::Step::Commit:
-        break;
-    }
-    throw platform::Error(QStringLiteral("Stream write error"));
+    // Saved by the rules a mark is written by: whole or not at all, through a link only to a
+    // file of the user's own; the export's two messages stay what they always were.
+    files::PosixFiles files;
+    const std::string error = core::SaveExport(files,
+        QFile::encodeName(QDir::toNativeSeparators(fileName)).toStdString(),
+        platform::CoreBytes(bytes));
+    if (!error.empty())
+        throw platform::Error(platform::FromCore(error));
 }
 
 void ShowSaveToForm()

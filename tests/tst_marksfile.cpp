@@ -1,7 +1,12 @@
-// Where the marks file is found: beside the program, else the user's, else the system's, with
-// the configuration folders taken from the environment as on a Linux desktop.
-#include "MarksFile.h"
+// The marks files on the real file system, as the window and dalvorin-cal find and write them
+// (core/MarksStore.h over files/PosixFiles.h): the file beside the program alone when its folder
+// takes new files, else the system's files and the user's own as layers, with the
+// configuration folders taken from the environment as on a Linux desktop; and what each
+// failure of the system leaves and says.
+#include "CoreText.h"
+#include "PosixFiles.h"
 #include "StringR.h"
+#include "core/MarksStore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -104,11 +109,27 @@ private:
         names.sort();
         return names;
     }
-    // Day 9 of May marked blue, as the day's menu in the window asks for it.
-    QString markNinthBlue() const
+    // The places as the window finds them, with the test's folder as the program's.
+    core::MarksPlaces places() const
     {
-        return WriteDayMark(candidates(), UserMarksFile(), calendar::TReckoning::Gregorian,
-            { 2026, 5, 9 }, TDayMark::Blue);
+        return files::PosixMarksPlaces(
+            QFile::encodeName(root->filePath(u"program"_s)).toStdString());
+    }
+    // Day 9 of May marked blue, as the day's menu in the window asks for it.
+    QString markNinthBlue() const { return markDay(9, core::DayMark::Blue); }
+    QString markDay(int day, core::DayMark mark) const
+    {
+        files::PosixFiles fs;
+        core::MarksStore store(fs, places());
+        return platform::FromCore(store.Mark(
+            calendar::TReckoning::Gregorian, { 2026, 5, static_cast<std::uint8_t>(day) }, mark));
+    }
+    // What a mark made in the user's new file: a comment line, then the section and the key.
+    static QByteArray newUserFile(const QByteArray& keys)
+    {
+        return "; Отметки дней Dalvorin этого пользователя: каждый ключ здесь заменяет тот же "
+               "ключ файла системы.\n\n[Май]\n"
+            + keys;
     }
     // The same, by a child process that runs as User, as a user who is not root would; the
     // message comes back through a pipe.
@@ -146,36 +167,40 @@ private:
         return mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit
             && mount.exitCode() == 0;
     }
-    // The file a redraw would read.
-    static QString chosen(const QStringList& places)
+    // The files a redraw reads, lowest first, by the names the tables use.
+    QStringList layers() const
     {
-        QString name;
-        ReadMarksFile(places, &name);
-        return name;
+        files::PosixFiles fs;
+        QStringList names;
+        for (const std::string& name : core::FindMarksLayers(fs, places()).Read) {
+            for (const QString& place : { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s }) {
+                if (QFile::encodeName(path(place)).toStdString() == name)
+                    names.append(place);
+            }
+        }
+        return names;
     }
-    QStringList candidates() const { return MarksFileCandidates(root->filePath(u"program"_s)); }
-    // The place whose marks a redraw reads now, or empty for none.
-    QString marksFrom() const
+    // A key of May as a redraw reads it now, or empty for none.
+    QString marksFrom(const char* key = "RedDates") const
     {
-        return ReadIniValue(ReadMarksFile(candidates()), u"май"_s, u"RedDates"_s);
+        files::PosixFiles fs;
+        core::MarksStore store(fs, places());
+        return platform::FromCore(store.Read().Value("май", key));
     }
 
 private slots:
     void init();
     void cleanup();
-    void candidatesInOrder();
-    void firstExistingWins_data();
-    void firstExistingWins();
+    void layersInOrder_data();
+    void layersInOrder();
     void fileMadeWhileRunningIsFoundNext();
-    void unreadableFileIsStillTheMarksFile();
+    void unreadablePortableFileIsStillTheMarksFile();
     void writesTheFileTheWindowReads_data();
     void writesTheFileTheWindowReads();
     void otherUsersKeepTheirOwnMarks();
     void failuresLeaveTheFileAlone_data();
     void failuresLeaveTheFileAlone();
-    void changedFileKeepsItsPermissions_data();
     void changedFileKeepsItsPermissions();
-    void fullDisk_data();
     void fullDisk();
     void readOnlyDisk();
 };
@@ -201,69 +226,76 @@ void TestMarksFile::cleanup()
     root.reset();
 }
 
-void TestMarksFile::candidatesInOrder()
-{
-    const QStringList expected { JoinPath(root->filePath(u"program"_s), u"reddates.ini"_s),
-        path(u"user"_s), path(u"system1"_s), path(u"system2"_s) };
-    QCOMPARE(candidates(), expected);
-    // A relative folder would depend on where the program was started; the user's folder
-    // listed among the system's too is looked in once.
-    qputenv("XDG_CONFIG_DIRS",
-        QFile::encodeName(
-            u"relative:"_s + root->filePath(u"home"_s) + u':' + root->filePath(u"system1"_s)));
-    QCOMPARE(candidates(), expected.first(3));
-}
-
-void TestMarksFile::firstExistingWins_data()
+void TestMarksFile::layersInOrder_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("folder"); // a folder named reddates.ini at this place
-    QTest::addColumn<QString>("winner"); // the place whose marks are read; empty: none
+    QTest::addColumn<QStringList>("read"); // the places read, lowest first
+    QTest::addColumn<QString>("winner"); // the place whose RedDates a redraw shows; empty: none
     const QStringList all { u"beside"_s, u"user"_s, u"system1"_s, u"system2"_s };
-    QTest::newRow("all: beside the program") << all << QString() << u"beside"_s;
-    QTest::newRow("user over system") << all.mid(1) << QString() << u"user"_s;
-    QTest::newRow("first system folder") << all.mid(2) << QString() << u"system1"_s;
-    QTest::newRow("second system folder") << all.mid(3) << QString() << u"system2"_s;
-    QTest::newRow("beside only") << all.first(1) << QString() << u"beside"_s;
-    QTest::newRow("folder beside does not count") << all.mid(1) << u"beside"_s << u"user"_s;
-    QTest::newRow("folder of the user's does not count") << all.mid(2) << u"user"_s << u"system1"_s;
-    QTest::newRow("no file anywhere") << QStringList() << QString() << QString();
+    const QStringList layered { u"system2"_s, u"system1"_s, u"user"_s };
+    // The test's program folder takes new files: the file beside the program is portable.
+    QTest::newRow("all: beside the program alone")
+        << all << QString() << all.first(1) << u"beside"_s;
+    QTest::newRow("user over both system folders, the last lowest")
+        << all.mid(1) << QString() << layered << u"user"_s;
+    QTest::newRow("first system folder over the second")
+        << all.mid(2) << QString() << layered.first(2) << u"system1"_s;
+    QTest::newRow("second system folder")
+        << all.mid(3) << QString() << layered.first(1) << u"system2"_s;
+    QTest::newRow("folder beside does not count")
+        << all.mid(1) << u"beside"_s << layered << u"user"_s;
+    QTest::newRow("folder of the user's does not count")
+        << all.mid(2) << u"user"_s << layered.first(2) << u"system1"_s;
+    QTest::newRow("no file anywhere") << QStringList() << QString() << QStringList() << QString();
 }
 
-void TestMarksFile::firstExistingWins()
+void TestMarksFile::layersInOrder()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, folder);
+    QFETCH(QStringList, read);
     QFETCH(QString, winner);
     for (const QString& place : files)
         make(place);
     if (!folder.isEmpty())
         QVERIFY(QDir().mkpath(path(folder)));
-    QCOMPARE(chosen(candidates()), winner.isEmpty() ? QString() : path(winner));
+    QCOMPARE(layers(), read);
     QCOMPARE(marksFrom(), winner);
+    // A relative folder would depend on where the program was started; the user's folder
+    // listed among the system's too is read once.
+    qputenv("XDG_CONFIG_DIRS",
+        QFile::encodeName(u"relative:"_s + root->filePath(u"home"_s) + u':'
+            + root->filePath(u"system1"_s) + u':' + root->filePath(u"system2"_s)));
+    QCOMPARE(layers(), read);
 }
 
 void TestMarksFile::fileMadeWhileRunningIsFoundNext()
 {
-    const QStringList places = candidates(); // computed once, as the window does
+    files::PosixFiles fs;
+    core::MarksStore store(fs, places()); // places computed once, as the window does
+    const auto shown = [&] { return platform::FromCore(store.Read().Value("май", "RedDates")); };
     make(u"system2"_s);
-    QCOMPARE(chosen(places), path(u"system2"_s));
+    QCOMPARE(shown(), u"system2"_s);
     make(u"user"_s);
-    QCOMPARE(chosen(places), path(u"user"_s));
+    QCOMPARE(shown(), u"user"_s);
     make(u"beside"_s);
-    QCOMPARE(chosen(places), path(u"beside"_s));
-    // One that goes away hands over to the next.
+    QCOMPARE(shown(), u"beside"_s);
+    // One that goes away hands over to the layers.
     QVERIFY(QFile::remove(path(u"beside"_s)));
-    QCOMPARE(chosen(places), path(u"user"_s));
+    QCOMPARE(shown(), u"user"_s);
+    // One rewritten in place is read again too.
+    make(u"user"_s, "[Май]\nRedDates=again\n");
+    QCOMPARE(shown(), u"again"_s);
 }
 
-void TestMarksFile::unreadableFileIsStillTheMarksFile()
+void TestMarksFile::unreadablePortableFileIsStillTheMarksFile()
 {
-    // It is the user's file all the same: its days are not handed over to another file.
+    // It is the marks file all the same: its days are not handed over to another file.
     make(u"beside"_s);
     make(u"user"_s);
     QVERIFY(QFile::setPermissions(path(u"beside"_s), QFileDevice::Permissions()));
-    QCOMPARE(chosen(candidates()), path(u"beside"_s));
+    QCOMPARE(layers(), QStringList { u"beside"_s });
     if (QFile file(path(u"beside"_s)); file.open(QIODevice::ReadOnly))
         QSKIP("the file stays readable to this user (root)");
     QCOMPARE(marksFrom(), QString());
@@ -279,7 +311,7 @@ void TestMarksFile::writesTheFileTheWindowReads_data()
         systemOnly { u"system1"_s };
     const QByteArray besideMarked = "[Май]\nRedDates=beside\nBlueDates=9\n";
     const QByteArray userMarked = "[Май]\nRedDates=user\nBlueDates=9\n";
-    const QByteArray systemMarked = "[Май]\nRedDates=system1\nBlueDates=9\n";
+    const QByteArray newUserMarked = newUserFile("BlueDates=9\n");
     QTest::newRow("beside only: changed in place") << besideOnly << u"beside"_s << besideMarked;
     QTest::newRow("all: the one beside changed, no other") << all << u"beside"_s << besideMarked;
     QTest::newRow("user's only: changed in place") << userOnly << u"user"_s << userMarked;
@@ -287,10 +319,10 @@ void TestMarksFile::writesTheFileTheWindowReads_data()
         << all.mid(1) << u"user"_s << userMarked;
     // The program's folder takes new files (the test's own folder, or root's): none is made
     // there all the same, or it would hide every other user's own file.
-    QTest::newRow("system's only: copied to the user's, nothing beside the program")
-        << systemOnly << u"user"_s << systemMarked;
+    QTest::newRow("system's only: the user's made with the changed key only")
+        << systemOnly << u"user"_s << newUserMarked;
     QTest::newRow("no file anywhere: the user's made")
-        << QStringList() << u"user"_s << QByteArray("[Май]\r\nBlueDates=9\r\n");
+        << QStringList() << u"user"_s << newUserMarked;
 }
 
 void TestMarksFile::writesTheFileTheWindowReads()
@@ -315,10 +347,7 @@ void TestMarksFile::writesTheFileTheWindowReads()
     expectedFiles.sort();
     QCOMPARE(files(), expectedFiles);
     // The window now shows the day in the colour chosen.
-    QString chosenNow;
-    const TIniFile marks = ReadMarksFile(candidates(), &chosenNow);
-    QCOMPARE(chosenNow, path(written));
-    QCOMPARE(ReadIniValue(marks, u"май"_s, u"BlueDates"_s), u"9"_s);
+    QCOMPARE(marksFrom("BlueDates"), u"9"_s);
 }
 
 void TestMarksFile::otherUsersKeepTheirOwnMarks()
@@ -331,16 +360,14 @@ void TestMarksFile::otherUsersKeepTheirOwnMarks()
         = [this] { qputenv("XDG_CONFIG_HOME", QFile::encodeName(root->filePath(u"other"_s))); };
 
     QCOMPARE(markNinthBlue(), QString());
-    QCOMPARE(contents(path(u"user"_s)), QByteArray("[Май]\nRedDates=system1\nBlueDates=9\n"));
+    QCOMPARE(contents(path(u"user"_s)), newUserFile("BlueDates=9\n"));
     QVERIFY(!QFileInfo::exists(path(u"beside"_s)));
 
     asOtherUser();
-    QCOMPARE(marksFrom(), u"system1"_s); // the first user's mark is not theirs
-    QCOMPARE(WriteDayMark(candidates(), UserMarksFile(), calendar::TReckoning::Gregorian,
-                 { 2026, 5, 2 }, TDayMark::Red),
-        QString());
-    QCOMPARE(contents(other), QByteArray("[Май]\nRedDates=system1,2\n"));
-    QCOMPARE(contents(path(u"user"_s)), QByteArray("[Май]\nRedDates=system1\nBlueDates=9\n"));
+    QCOMPARE(marksFrom("BlueDates"), QString()); // the first user's mark is not theirs
+    QCOMPARE(markDay(2, core::DayMark::Red), QString());
+    QCOMPARE(contents(other), newUserFile("RedDates=system1,2\n"));
+    QCOMPARE(contents(path(u"user"_s)), newUserFile("BlueDates=9\n"));
     QCOMPARE(files(),
         (QStringList { relative(path(u"user"_s)), relative(other), relative(path(u"system1"_s)) }));
 }
@@ -427,23 +454,14 @@ void TestMarksFile::failuresLeaveTheFileAlone()
     QCOMPARE(tree(), before);
 }
 
-void TestMarksFile::changedFileKeepsItsPermissions_data()
-{
-    QTest::addColumn<int>("folderMode");
-    QTest::addColumn<int>("fileMode");
-    // A normal user cannot make the temporary file there: the file is written in place.
-    QTest::newRow("0640 file in a read-only folder") << 0555 << 0640;
-    QTest::newRow("0600 file in a normal folder") << 0755 << 0600;
-}
-
 void TestMarksFile::changedFileKeepsItsPermissions()
 {
-    QFETCH(int, folderMode);
-    QFETCH(int, fileMode);
+    // A file is never written in place: one in a folder refusing new files is not the
+    // portable file (core's tests); here the folder takes the temporary file.
+    const int fileMode = 0600;
     const QString name = path(u"beside"_s);
     make(u"beside"_s);
     QVERIFY(setMode(name, fileMode));
-    QVERIFY(setMode(root->filePath(u"program"_s), folderMode));
 
     QCOMPARE(markNinthBlue(), QString());
     QCOMPARE(contents(name), QByteArray("[Май]\nRedDates=beside\nBlueDates=9\n"));
@@ -451,21 +469,10 @@ void TestMarksFile::changedFileKeepsItsPermissions()
     QCOMPARE(QString::number(mode(name) & 07777, 8), QString::number(fileMode, 8));
 }
 
-void TestMarksFile::fullDisk_data()
-{
-    QTest::addColumn<bool>("folderRefusesNewFiles");
-    QTest::newRow("through a temporary file") << false;
-    // The file is then overwritten where it stands, which must not begin before the room is
-    // there.
-    QTest::newRow("folder refusing new files") << true;
-}
-
 void TestMarksFile::fullDisk()
 {
-    QFETCH(bool, folderRefusesNewFiles);
-    const passwd* nobody = getpwnam("nobody");
-    if (folderRefusesNewFiles && (geteuid() != 0 || !nobody))
-        QSKIP("needs root, to mount, and the user nobody, whom the folder refuses");
+    // A file is never written in place, so a folder refusing new files is no case of its own:
+    // the temporary file is all that can find the disk full.
     // The program's folder is a 64 KiB tmpfs filled to the last byte; mounting needs root.
     const QString folder = root->filePath(u"program"_s);
     if (!mountSmallDisk(folder))
@@ -479,12 +486,6 @@ void TestMarksFile::fullDisk()
     const QByteArray june = "[Июнь]\nRedDates=" + QByteArray(4055, '1') + "\n";
     make(u"beside"_s, "[Май]\nRedDates=1\n" + june);
     QCOMPARE(QFileInfo(path(u"beside"_s)).size(), 4096);
-    if (folderRefusesNewFiles) {
-        QVERIFY(setMode(root->path(), 0755));
-        QCOMPARE(::chown(QFile::encodeName(path(u"beside"_s)).constData(), nobody->pw_uid,
-                     nobody->pw_gid),
-            0);
-    }
     QFile filler(root->filePath(u"program/filler"_s));
     QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(1024, 'x');
@@ -493,8 +494,7 @@ void TestMarksFile::fullDisk()
     filler.close();
     const QStringList before = tree();
 
-    const auto mark
-        = [&] { return folderRefusesNewFiles ? markNinthBlueAs(*nobody) : markNinthBlue(); };
+    const auto mark = [&] { return markNinthBlue(); };
     QCOMPARE(mark(),
         u"Файл %1 не записан, на диске не хватило места: день не отмечен"_s.arg(
             QDir::toNativeSeparators(path(u"beside"_s))));
@@ -515,12 +515,13 @@ void TestMarksFile::readOnlyDisk()
     const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, { folder }); });
     make(u"beside"_s);
     QCOMPARE(QProcess::execute(u"mount"_s, { u"-o"_s, u"remount,ro"_s, folder }), 0);
-    const QStringList before = tree();
 
-    QCOMPARE(markNinthBlue(),
-        u"Файл %1 не записан, диск открыт только для чтения: день не отмечен"_s.arg(
-            QDir::toNativeSeparators(path(u"beside"_s))));
-    QCOMPARE(tree(), before);
+    // The file beside the program cannot be replaced there: it is a layer under the user's
+    // own, which takes the mark.
+    QCOMPARE(markNinthBlue(), QString());
+    QCOMPARE(contents(path(u"beside"_s)), madeBytes(u"beside"_s));
+    QCOMPARE(contents(path(u"user"_s)), newUserFile("BlueDates=9\n"));
+    QCOMPARE(marksFrom(), u"beside"_s);
 }
 
 QTEST_GUILESS_MAIN(TestMarksFile)

@@ -385,8 +385,9 @@ void TestSaveTo::folderWithoutCreateRights()
 #ifndef Q_OS_UNIX
     QSKIP("folder permissions are checked on Unix only");
 #else
-    // A folder the user may enter but not create files in: an existing file there that the
-    // user may write is overwritten in place, and a new one still cannot be made.
+    // A folder the user may enter but not create files in: nothing is made there, and an
+    // existing file that the user may write is not overwritten in place either, where a kill
+    // would leave it part-written: both cannot be created, and what was there stays.
     QFETCH(bool, targetExists);
     if (geteuid() == 0 && !getpwnam("nobody"))
         QSKIP("running as root and there is no user 'nobody' to save as");
@@ -421,13 +422,11 @@ void TestSaveTo::folderWithoutCreateRights()
 
     const QStringList entries
         = QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(error, u"Cannot create file %1"_s.arg(QDir::toNativeSeparators(path)));
     if (targetExists) {
-        QCOMPARE(error, QString());
-        QCOMPARE(readAll(path),
-            readAll(QStringLiteral(DALVORIN_TEST_DATA "/export/2001-01-vertical.cal")));
+        QCOMPARE(readAll(path), QByteArray(4096, 'x'));
         QCOMPARE(entries, QStringList { u"month.cal"_s });
     } else {
-        QCOMPARE(error, u"Cannot create file %1"_s.arg(QDir::toNativeSeparators(path)));
         QCOMPARE(entries, QStringList());
     }
 #endif

@@ -4,7 +4,7 @@
 #include "Accessible.h"
 #include "DateNumber.h"
 #include "DayMenu.h"
-#include "MarksFile.h"
+#include "Marks.h"
 #include "SaveTo.h"
 #include "Text.h"
 
@@ -96,8 +96,6 @@ constexpr int BoxTop = 30;
 
 TMainForm::TMainForm(const MainFormStart& Start)
     : today_(Start.Today)
-    , marksPlaces_(MarksFilePlaces())
-    , userMarksFile_(UserMarksFile())
 {
     Create(L"Dalvorin.MainForm", L"Далворин",
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
@@ -233,7 +231,7 @@ void TMainForm::ComboMonthChange()
 {
     const int month = static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1;
     view_ = core::MakeMonthView(view_.Reckoning, view_.Year, month,
-        ReadMonthMarks(marksPlaces_, view_.Reckoning, view_.Year, month), today_);
+        core::ReadMonthMarks(marks_.Read(), view_.Reckoning, view_.Year, month), today_);
     SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
     for (int p = 0; p < core::GridCells; ++p) {
         const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];
@@ -286,8 +284,7 @@ void TMainForm::DayCellMenu(int Position, POINT At)
     // As a click on the cell would: the day becomes the selected one.
     SetFocus(Cell(Position));
     currentDay_ = date->Day;
-    const std::string error = WriteDayMark(
-        ChooseMarkTarget(marksPlaces_, userMarksFile_), view_.Reckoning, *date, *choice);
+    const std::string error = marks_.Mark(view_.Reckoning, *date, *choice);
     if (!error.empty())
         ShowErrorBox(hwnd_, error);
     ComboMonthChange();

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "DayMark.h"
+#include "MarksStore.h"
 #include "MonthView.h"
+#include "Win32Files.h"
 #include "Window.h"
 
 #include <array>
@@ -126,8 +128,8 @@ private:
 
     core::MonthView view_;
     std::optional<calendar::TDate> today_;
-    std::vector<std::wstring> marksPlaces_;
-    std::wstring userMarksFile_;
+    files::Win32Files files_;
+    core::MarksStore marks_ { files_, files::Win32MarksPlaces(files::RunningProgramDir()) };
     std::int32_t position_ = 0; // the spinner's last valid position
     int currentDay_ = 0;
     UpDownButton LastUpDownButton = UpDownButton::Up;

@@ -1,7 +1,8 @@
 #include "SaveTo.h"
 
-#include "SaveFile.h"
+#include "MarksStore.h"
 #include "Text.h"
+#include "Win32Files.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -11,19 +12,11 @@ namespace win32 {
 
 void SaveCalendar(const std::wstring& FileName, std::string_view Bytes)
 {
-    using Step = SaveResult::Step;
-    switch (SaveWholeFile(FileName, Bytes).step) {
-    case Step::Saved:
-        return;
-    case Step::ReadOnly:
-    case Step::NotAFile:
-    case Step::Create:
-        throw std::runtime_error("Cannot create file " + Narrow(FileName));
-    case Step::Write:
-    case Step::Commit:
-        break;
-    }
-    throw std::runtime_error("Stream write error");
+    // The core's save, by the rules a mark is written by (whole or not at all, a link written
+    // through only to the user's own file).
+    files::Win32Files files;
+    if (const std::string error = core::SaveExport(files, Narrow(FileName), Bytes); !error.empty())
+        throw std::runtime_error(error);
 }
 
 TSaveToForm::TSaveToForm(HWND Owner, const core::MonthView& View)

@@ -21,7 +21,7 @@ enum SaveToControl : int {
 
 // Writes Bytes to FileName through a temporary file in the same folder that then replaces it.
 // Throws std::runtime_error "Cannot create file <name>" when the target cannot be written,
-// "Stream write error" when writing or the replacement fails.
+// "Stream write error" when writing or the replacement fails; the earlier file stays as it was.
 void SaveCalendar(const std::wstring& FileName, std::string_view Bytes);
 
 class TSaveToForm final : public Window

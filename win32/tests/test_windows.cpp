@@ -521,8 +521,9 @@ void TestDayMenu()
     places.Clear();
 }
 
-// Marking a day writes the marks file the window reads, or the user's own in place of the
-// system's or of none; unmarking gives the file back as it was.
+// Marking a day writes the file beside the program when its folder is a portable one, else
+// the user's own file: only the changed key, in a new file under a line that says what it
+// is, the system's file untouched. Unmarking takes the day off that key again.
 void TestMarksWrite()
 {
     const MarksPlaces places;
@@ -530,18 +531,24 @@ void TestMarksWrite()
     const std::string base = march + "RedDates=1\r\n";
     const std::string marked = march + "RedDates=1,7\r\n";
     const std::string other = "[\xC0\xEF\xF0\xE5\xEB\xFC]\r\nBlueDates=2\r\n"; // [Апрель]
+    // A new user's file: its first line, then what the mark changed ([Март] in UTF-8).
+    const std::string newFile = "; ";
+    const std::string newMarch = "\n[\xD0\x9C\xD0\xB0\xD1\x80\xD1\x82]\n";
     enum class Written { Beside, User };
     struct Row
     {
         const char* Name;
         std::optional<std::string> Beside, User, System;
         Written Target;
+        std::string Marked, Unmarked; // the target's bytes, or the end of a new file's
     };
     const Row rows[] = {
-        { "a file beside the program", base, other, other, Written::Beside },
-        { "the user's own file", std::nullopt, base, other, Written::User },
-        { "only the system's file", std::nullopt, std::nullopt, base, Written::User },
-        { "no marks file", std::nullopt, std::nullopt, std::nullopt, Written::User },
+        { "a file beside the program", base, other, other, Written::Beside, marked, base },
+        { "the user's own file", std::nullopt, base, other, Written::User, marked, base },
+        { "only the system's file", std::nullopt, std::nullopt, base, Written::User,
+            newMarch + "RedDates=1,7\n", newMarch + "RedDates=1\n" },
+        { "no marks file", std::nullopt, std::nullopt, std::nullopt, Written::User,
+            newMarch + "RedDates=7\n", newMarch + "RedDates=\n" },
     };
     for (const Row& row : rows) {
         const std::string name = row.Name;
@@ -549,15 +556,20 @@ void TestMarksWrite()
         PutFile(places.Beside, row.Beside);
         PutFile(places.User, row.User);
         PutFile(places.System, row.System);
+        const bool made = row.Target == Written::User && !row.User;
+        const std::wstring& target = row.Target == Written::Beside ? places.Beside : places.User;
+        const auto written = [&](const std::string& Expected) {
+            const std::string bytes = FileIfAny(target).value_or("(none)");
+            return made ? bytes.starts_with(newFile) && bytes.ends_with(Expected)
+                        : bytes == Expected;
+        };
         Form form;
         const HWND cell = form.Item(IdCell0 + 9); // 7 March 2001
         auto open = [&] { SendMessageW(cell, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(cell), -1); };
         UseDayMenu(open, { VK_DOWN, VK_RETURN }); // Красный
-        const std::wstring& target = row.Target == Written::Beside ? places.Beside : places.User;
         Check(form.Main.View().Cells[9].Mark == core::DayMark::Red, name + ": the day shows red");
-        if (row.System || row.Beside || row.User)
-            Check(FileIfAny(target) == marked, name + ": the file marks the day",
-                FileIfAny(target).value_or("(none)"));
+        Check(written(row.Marked), name + ": the file marks the day",
+            FileIfAny(target).value_or("(none)"));
         Check(FileIfAny(places.System) == row.System, name + ": the system's file stays");
         if (row.Target == Written::Beside)
             Check(FileIfAny(places.User) == row.User, name + ": the user's file stays");
@@ -567,8 +579,8 @@ void TestMarksWrite()
         UseDayMenu(open, { VK_UP, VK_RETURN }); // Снять отметку
         Check(form.Main.View().Cells[9].Mark == core::DayMark::None,
             name + ": the day shows unmarked");
-        if (row.System || row.Beside || row.User)
-            Check(FileIfAny(target) == base, name + ": unmarking gives the file back");
+        Check(written(row.Unmarked), name + ": unmarking takes the day off the key",
+            FileIfAny(target).value_or("(none)"));
     }
 
     // A mark the file cannot take is refused with the reason, and the files stay as they were.
@@ -712,7 +724,7 @@ void TestSaveFailures()
     DeleteFileW(locked.c_str());
 
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"dlv*.tmp").c_str(), &found);
+    const HANDLE search = FindFirstFileW((folder + L"locked.cal*").c_str(), &found);
     Check(search == INVALID_HANDLE_VALUE, "no temporary file is left behind");
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
@@ -963,7 +975,7 @@ void TestAccessibleNames()
 // The shipped marks file in the system's place (the build puts it beside the test under a
 // name the program does not look for): its feasts fall on dates of a stated style and on days
 // from Pascha in either style shown, with their names, and a mark of one goes to its entry in
-// the user's copy of the file.
+// the user's own file.
 void TestFeasts()
 {
     const MarksPlaces places;
@@ -1021,17 +1033,19 @@ void TestFeasts()
     auto shown = [&] { return form.Main.View().Cells[static_cast<std::size_t>(trinityCell)].Mark; };
     auto open
         = [&] { SendMessageW(trinity, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(trinity), -1); };
-    const std::string trinityOff = shipped.substr(0, trinityAt) + "BlueDates=-7,0,39\n"
-        + shipped.substr(trinityAt + trinityBlue.size());
     CheckEqual(UseDayMenu(open, { VK_DOWN, VK_DOWN, VK_RETURN }).first,
         L"(День Святой Троицы \u2014 Пасха + 49)||Красный|[Синий]|Зелёный|Голубой|Пурпурный||"
         L"Снять отметку",
         "Trinity's menu opens with where its colour comes from");
-    Check(FileIfAny(places.User) == trinityOff + "RedDates=49\n",
-        "red moves Trinity to RedDates of the Pascha section", FileIfAny(places.User).value_or(""));
+    // The user's own file gets the two keys that change, in the Pascha section.
+    const std::size_t header = shipped.rfind("\n[", trinityAt);
+    const std::string section = shipped.substr(header, shipped.find('\n', header + 1) - header + 1);
+    const std::string user = FileIfAny(places.User).value_or("");
+    Check(user.starts_with("; ") && user.ends_with(section + "BlueDates=-7,0,39\nRedDates=49\n"),
+        "red moves Trinity to RedDates of the Pascha section", user);
     Check(shown() == core::DayMark::Red, "Trinity shows red");
     UseDayMenu(open, { VK_UP, VK_RETURN }); // Снять отметку
-    Check(FileIfAny(places.User) == trinityOff + "RedDates=\n",
+    Check(FileIfAny(places.User).value_or("").ends_with(section + "BlueDates=-7,0,39\nRedDates=\n"),
         "unmarking takes Trinity off the Pascha section", FileIfAny(places.User).value_or(""));
     Check(shown() == core::DayMark::None, "Trinity shows unmarked");
     Check(FileIfAny(places.System) == shipped, "the shipped file stays");

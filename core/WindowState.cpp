@@ -117,8 +117,11 @@ Moved TypeYear(const WindowState& State, std::int32_t Year)
 Moved BeforeYearStep(const WindowState& State)
 {
     WindowState s = State;
-    if (s.YearBox == 0)
+    // The box then shows the year the step starts from, no longer the user's 0.
+    if (s.YearBox == 0) {
         s.YearBox = s.LastStep == StepDirection::Down ? -1 : 1;
+        s.YearTyped = false;
+    }
     return { s, {}, {}, {} };
 }
 

@@ -186,7 +186,7 @@ void TestMainForm::startsOnTodayWithFocusOnTodaysCell()
     QCOMPARE(form->gBoxDays->title(), u" Февраль "_s);
     QCOMPARE(form->lYearDaysCnt->text(), u"366"_s);
     verifyGrid(3, 29); // 1 February 2024 is a Thursday
-    QCOMPARE(form->CurrentDay, 29);
+    QCOMPARE(form->CurrentDay(), 29);
     QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(29));
     QCOMPARE(cellOfDay(29)->selectedText(), u"29"_s);
 }
@@ -449,7 +449,7 @@ void TestMainForm::pageKeysStepThroughTime()
     calendar::TYear expected {};
     calendar::SetDaysCountYearNewStyle(expected, static_cast<std::int16_t>(year));
     verifyGrid(expected.Months[month - 1].FirstWeekDay, expected.Months[month - 1].DaysCount);
-    QCOMPARE(form->CurrentDay, start.day());
+    QCOMPARE(form->CurrentDay(), start.day());
 }
 
 void TestMainForm::pageKeysKeepTheSelectedDay()
@@ -459,10 +459,10 @@ void TestMainForm::pageKeysKeepTheSelectedDay()
     QTest::keyClick(cellOfDay(31), Qt::Key_PageDown);
     // February has no 31st: its last day has the focus, and the 31st stays selected.
     QCOMPARE(QApplication::focusWidget(), cellOfDay(28));
-    QCOMPARE(form->CurrentDay, 31);
+    QCOMPARE(form->CurrentDay(), 31);
     QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 28.2.2001"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    QCOMPARE(form->CurrentDay, 31);
+    QCOMPARE(form->CurrentDay(), 31);
     cellOfDay(1)->setFocus(Qt::TabFocusReason); // from the button back to the grid
     QTest::keyClick(cellOfDay(1), Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(form->ShownYear(), 2002);
@@ -784,9 +784,9 @@ void TestMainForm::clickedDayIsReported()
 {
     open(QDate(2001, 3, 7));
     QTest::mouseClick(cellOfDay(23), Qt::LeftButton);
-    QCOMPARE(form->CurrentDay, 23);
+    QCOMPARE(form->CurrentDay(), 23);
     QTest::mouseClick(cell(0, 0), Qt::LeftButton); // empty: March 2001 starts on a Thursday
-    QCOMPARE(form->CurrentDay, 23);
+    QCOMPARE(form->CurrentDay(), 23);
     QVERIFY(cellOfDay(23)->isReadOnly());
     QCOMPARE(
         dateNumberMessageByButton(), (QStringList { u"Дата: 23.3.2001"_s, u"Число дня: 2"_s }));
@@ -831,7 +831,7 @@ void TestMainForm::returningToWindowKeepsSelectedDay()
 {
     open(QDate(2001, 1, 7));
     QTest::mouseClick(cellOfDay(15), Qt::LeftButton);
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
     pickMonth(1); // the focused cell now shows another day of February
     QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(focused && focused->text() != u"15"_s);
@@ -849,7 +849,7 @@ void TestMainForm::returningToWindowKeepsSelectedDay()
     menu.exec(focused->mapToGlobal(QPoint(2, 2)));
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
     QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 15.2.2001"_s);
 }
 

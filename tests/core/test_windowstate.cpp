@@ -172,7 +172,11 @@ TEST(WindowState, YearBox)
         { "the spinner's step from 0 goes on the last step's way",
             lastStep(typed(showing(5, 1, 1), 0), StepDirection::Down),
             [](const WindowState& s) { return core::BeforeYearStep(s); },
-            lastStep(typed(showing(5, 1, 1), -1), StepDirection::Down) },
+            [] {
+                WindowState s = lastStep(showing(5, 1, 1), StepDirection::Down);
+                s.YearBox = -1; // shown in the box for the spinner to step from
+                return s;
+            }() },
     });
 }
 

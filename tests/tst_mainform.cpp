@@ -5,6 +5,7 @@
 #include "ModalHelper.h"
 #include "StringR.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -139,6 +141,11 @@ private slots:
     void pageKeysStepThroughTime();
     void pageKeysKeepTheSelectedDay();
     void pageKeysMoveInAnOpenList();
+    void dayKeys_data();
+    void dayKeys();
+    void dayKeysLeaveOtherControlsAlone();
+    void todaySelectedInTheShownReckoning_data();
+    void todaySelectedInTheShownReckoning();
     void todayIsFramed_data();
     void todayIsFramed();
     void selectedDayKeepsItsColour();
@@ -481,6 +488,104 @@ void TestMainForm::pageKeysMoveInAnOpenList()
     QCOMPARE(form->gBoxDays->title(), u" Май "_s);
     QCOMPARE(form->ShownYear(), 2001);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+void TestMainForm::dayKeys_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("pageUps"); // Page Up presses before the day key
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QDate>("selected");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Right: a day on") << QDate(2001, 5, 10) << 0 << Qt::Key_Right << none
+                                     << QDate(2001, 5, 11);
+    QTest::newRow("Left from the 1st: into April")
+        << QDate(2001, 5, 1) << 0 << Qt::Key_Left << none << QDate(2001, 4, 30);
+    QTest::newRow("Up: a week back") << QDate(2001, 5, 10) << 0 << Qt::Key_Up << none
+                                     << QDate(2001, 5, 3);
+    QTest::newRow("Down: into the next year")
+        << QDate(2001, 12, 28) << 0 << Qt::Key_Down << none << QDate(2002, 1, 4);
+    QTest::newRow("keypad Down") << QDate(2001, 5, 10) << 0 << Qt::Key_Down
+                                 << Qt::KeyboardModifiers(Qt::KeypadModifier) << QDate(2001, 5, 17);
+    QTest::newRow("Home") << QDate(2001, 5, 10) << 0 << Qt::Key_Home << none << QDate(2001, 5, 1);
+    QTest::newRow("End") << QDate(2001, 2, 10) << 0 << Qt::Key_End << none << QDate(2001, 2, 28);
+    QTest::newRow("Ctrl+Home: back to today")
+        << QDate(2001, 5, 10) << 14 << Qt::Key_Home
+        << Qt::KeyboardModifiers(Qt::ControlModifier) << QDate(2001, 5, 10);
+}
+
+void TestMainForm::dayKeys()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, pageUps);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QDate, selected);
+    open(start);
+    QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(start.day()));
+    for (int i = 0; i < pageUps; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCOMPARE(form->ShownYear(), selected.year());
+    QCOMPARE(form->ComboMonth->currentIndex(), selected.month() - 1);
+    QCOMPARE(form->edYear->text(), QString::number(selected.year()));
+    QCOMPARE(form->CurrentDay(), selected.day());
+    // The selected day has the focus, its text selected, and a screen reader hears its date.
+    QCOMPARE(QApplication::focusWidget(), cellOfDay(selected.day()));
+    QCOMPARE(cellOfDay(selected.day())->selectedText(), QString::number(selected.day()));
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(cellOfDay(selected.day()));
+    QVERIFY(focused);
+    const QString name = focused->text(QAccessible::Name);
+    QVERIFY2(name.contains(u", %1 "_s.arg(selected.day()))
+            && name.contains(u" %1 г."_s.arg(selected.year())),
+        qPrintable(name));
+}
+
+void TestMainForm::dayKeysLeaveOtherControlsAlone()
+{
+    // In the year box the arrows and Home move the text cursor; Up steps the year.
+    open(QDate(2001, 5, 10));
+    form->edYear->setFocus();
+    form->edYear->setCursorPosition(2);
+    QTest::keyClick(form->edYear, Qt::Key_Home);
+    QCOMPARE(form->edYear->cursorPosition(), 0);
+    QTest::keyClick(form->edYear, Qt::Key_Right);
+    QCOMPARE(form->edYear->cursorPosition(), 1);
+    QTest::keyClick(form->edYear, Qt::Key_Up);
+    QCOMPARE(form->ShownYear(), 2002);
+    QCOMPARE(form->CurrentDay(), 10);
+    QCOMPARE(form->ComboMonth->currentIndex(), 4);
+}
+
+void TestMainForm::todaySelectedInTheShownReckoning_data()
+{
+    QTest::addColumn<bool>("startOld");
+    QTest::addColumn<QString>("switchTo"); // the reckoning's button clicked after the start
+    QTest::addColumn<int>("day");
+    // 17 December 2026 of the new style is 4 December of the old.
+    QTest::newRow("opened in the old style") << true << QString() << 4;
+    QTest::newRow("switched to the old style") << false << u"rbOldStyle"_s << 4;
+    QTest::newRow("switched back to the new style") << true << u"rbNewStyle"_s << 17;
+}
+
+void TestMainForm::todaySelectedInTheShownReckoning()
+{
+    QFETCH(bool, startOld);
+    QFETCH(QString, switchTo);
+    QFETCH(int, day);
+    const QDate today(2026, 12, 17);
+    // As the command line opens the window: today's month and day, in the reckoning asked for.
+    form = std::make_unique<TMainForm>(today.year(), today.month(), today.day(),
+        startOld ? TMainForm::TStyle::Old : TMainForm::TStyle::New, today);
+    QVERIFY(showActive(form.get()));
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    if (!switchTo.isEmpty()) {
+        cellOfDay(10)->setFocus(Qt::TabFocusReason); // another day selected before the switch
+        QTest::mouseClick(form->findChild<QRadioButton*>(switchTo), Qt::LeftButton);
+    }
+    QCOMPARE(form->CurrentDay(), day);
+    QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: %1.12.2026"_s.arg(day));
 }
 
 void TestMainForm::todayIsFramed_data()

@@ -189,7 +189,8 @@ Moved PressDayKey(const WindowState& State, DayKey Key)
         return showDate(State, { State.Year, static_cast<std::uint8_t>(State.Month), 1 });
     case DayKey::LastDay:
         return showDate(State,
-            { State.Year, static_cast<std::uint8_t>(State.Month), static_cast<std::uint8_t>(days) });
+            { State.Year, static_cast<std::uint8_t>(State.Month),
+                static_cast<std::uint8_t>(days) });
     case DayKey::Today: {
         const std::optional<calendar::TDate> today = todayShown(State);
         if (!today)

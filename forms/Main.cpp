@@ -102,7 +102,8 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     connect(udYear, &platform::TUpDown::clicked, this,
         Guarded([this](Button button) { udYearClick(button); }));
     connect(ComboMonth, &QComboBox::activated, this, Guarded([this](int) { ComboMonthChange(); }));
-    connect(edYear, &QLineEdit::textEdited, this, Guarded([this](const QString&) { Apply(TypedYear()); }));
+    connect(edYear, &QLineEdit::textEdited, this,
+        Guarded([this](const QString&) { Apply(TypedYear()); }));
     connect(rgStyleItems, &QButtonGroup::idToggled, this, Guarded([this](int, bool checked) {
         if (checked)
             rgStyleClick();
@@ -422,23 +423,16 @@ bool TMainForm::DayCellKey(const QKeyEvent& Key)
     // As in the system's month calendar: the arrows by a day and a week, Home and End to the
     // month's ends, Ctrl+Home to today. The keypad's arrows count too.
     const auto modifiers = Key.modifiers() & ~Qt::KeypadModifier;
-    std::optional<core::DayKey> day;
-    if (modifiers == Qt::NoModifier) {
-        switch (Key.key()) {
-        case Qt::Key_Left: day = core::DayKey::PreviousDay; break;
-        case Qt::Key_Right: day = core::DayKey::NextDay; break;
-        case Qt::Key_Up: day = core::DayKey::PreviousWeek; break;
-        case Qt::Key_Down: day = core::DayKey::NextWeek; break;
-        case Qt::Key_Home: day = core::DayKey::FirstDay; break;
-        case Qt::Key_End: day = core::DayKey::LastDay; break;
-        default: break;
-        }
-    } else if (modifiers == Qt::ControlModifier && Key.key() == Qt::Key_Home) {
-        day = core::DayKey::Today;
-    }
-    if (!day)
+    using enum core::DayKey;
+    constexpr std::pair<int, core::DayKey> keys[] { { Qt::Key_Left, PreviousDay },
+        { Qt::Key_Right, NextDay }, { Qt::Key_Up, PreviousWeek }, { Qt::Key_Down, NextWeek },
+        { Qt::Key_Home, FirstDay }, { Qt::Key_End, LastDay } };
+    const auto key = std::find_if(
+        std::begin(keys), std::end(keys), [&Key](const auto& k) { return k.first == Key.key(); });
+    const bool ctrlHome = modifiers == Qt::ControlModifier && Key.key() == Qt::Key_Home;
+    if (key == std::end(keys) || (modifiers != Qt::NoModifier && !ctrlHome))
         return false;
-    Apply(core::PressDayKey(state_, *day));
+    Apply(core::PressDayKey(state_, ctrlHome ? core::DayKey::Today : key->second));
     return true;
 }
 
@@ -541,9 +535,9 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
     const int p = CellPosition(Cell);
     if (!core::DayMenuDate(state_, p))
         return;
-    const std::optional<TDayMark> choice = ChooseDayMark(this,
-        view_.Cells[static_cast<std::size_t>(p)].Mark, Position,
-        platform::FromCore(core::CellMenuTitle(view_, p)));
+    const std::optional<TDayMark> choice
+        = ChooseDayMark(this, view_.Cells[static_cast<std::size_t>(p)].Mark, Position,
+            platform::FromCore(core::CellMenuTitle(view_, p)));
     if (choice)
         Apply(core::MarkDay(state_, p, *choice));
 }

@@ -498,12 +498,12 @@ void TestMainForm::dayKeys_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QDate>("selected");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("Right: a day on") << QDate(2001, 5, 10) << 0 << Qt::Key_Right << none
-                                     << QDate(2001, 5, 11);
+    QTest::newRow("Right: a day on")
+        << QDate(2001, 5, 10) << 0 << Qt::Key_Right << none << QDate(2001, 5, 11);
     QTest::newRow("Left from the 1st: into April")
         << QDate(2001, 5, 1) << 0 << Qt::Key_Left << none << QDate(2001, 4, 30);
-    QTest::newRow("Up: a week back") << QDate(2001, 5, 10) << 0 << Qt::Key_Up << none
-                                     << QDate(2001, 5, 3);
+    QTest::newRow("Up: a week back")
+        << QDate(2001, 5, 10) << 0 << Qt::Key_Up << none << QDate(2001, 5, 3);
     QTest::newRow("Down: into the next year")
         << QDate(2001, 12, 28) << 0 << Qt::Key_Down << none << QDate(2002, 1, 4);
     QTest::newRow("keypad Down") << QDate(2001, 5, 10) << 0 << Qt::Key_Down
@@ -511,8 +511,8 @@ void TestMainForm::dayKeys_data()
     QTest::newRow("Home") << QDate(2001, 5, 10) << 0 << Qt::Key_Home << none << QDate(2001, 5, 1);
     QTest::newRow("End") << QDate(2001, 2, 10) << 0 << Qt::Key_End << none << QDate(2001, 2, 28);
     QTest::newRow("Ctrl+Home: back to today")
-        << QDate(2001, 5, 10) << 14 << Qt::Key_Home
-        << Qt::KeyboardModifiers(Qt::ControlModifier) << QDate(2001, 5, 10);
+        << QDate(2001, 5, 10) << 14 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QDate(2001, 5, 10);
 }
 
 void TestMainForm::dayKeys()
@@ -534,7 +534,8 @@ void TestMainForm::dayKeys()
     // The selected day has the focus, its text selected, and a screen reader hears its date.
     QCOMPARE(QApplication::focusWidget(), cellOfDay(selected.day()));
     QCOMPARE(cellOfDay(selected.day())->selectedText(), QString::number(selected.day()));
-    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(cellOfDay(selected.day()));
+    QAccessibleInterface* focused
+        = QAccessible::queryAccessibleInterface(cellOfDay(selected.day()));
     QVERIFY(focused);
     const QString name = focused->text(QAccessible::Name);
     QVERIFY2(name.contains(u", %1 "_s.arg(selected.day()))

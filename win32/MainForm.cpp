@@ -96,8 +96,8 @@ constexpr int BoxTop = 30;
 
 TMainForm::TMainForm(const MainFormStart& Start)
     : state_(core::StartState(
-          Start.OldStyle ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian,
-          Start.Year, Start.Month, Start.Day, Start.Today))
+        Start.OldStyle ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian, Start.Year,
+        Start.Month, Start.Day, Start.Today))
     , marksPlaces_(MarksFilePlaces())
     , userMarksFile_(UserMarksFile())
 {
@@ -285,7 +285,8 @@ void TMainForm::rgStyleClick()
 
 void TMainForm::ComboMonthChange()
 {
-    Apply(core::PickMonth(state_, static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1),
+    Apply(
+        core::PickMonth(state_, static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1),
         true);
 }
 
@@ -306,17 +307,15 @@ bool TMainForm::DayCellKey(WPARAM Key)
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0 || (ctrl && Key != VK_HOME))
         return false;
-    std::optional<core::DayKey> day;
-    switch (Key) {
-    case VK_LEFT: day = core::DayKey::PreviousDay; break;
-    case VK_RIGHT: day = core::DayKey::NextDay; break;
-    case VK_UP: day = core::DayKey::PreviousWeek; break;
-    case VK_DOWN: day = core::DayKey::NextWeek; break;
-    case VK_HOME: day = ctrl ? core::DayKey::Today : core::DayKey::FirstDay; break;
-    case VK_END: day = core::DayKey::LastDay; break;
-    default: return false;
-    }
-    Apply(core::PressDayKey(state_, *day));
+    using enum core::DayKey;
+    constexpr std::pair<WPARAM, core::DayKey> keys[] { { VK_LEFT, PreviousDay },
+        { VK_RIGHT, NextDay }, { VK_UP, PreviousWeek }, { VK_DOWN, NextWeek },
+        { VK_HOME, FirstDay }, { VK_END, LastDay } };
+    const auto key = std::find_if(
+        std::begin(keys), std::end(keys), [Key](const auto& k) { return k.first == Key; });
+    if (key == std::end(keys))
+        return false;
+    Apply(core::PressDayKey(state_, ctrl ? core::DayKey::Today : key->second));
     return true;
 }
 

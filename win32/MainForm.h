@@ -13,8 +13,8 @@
 
 #include "DayMark.h"
 #include "MonthView.h"
-#include "WindowState.h"
 #include "Window.h"
+#include "WindowState.h"
 
 #include <array>
 #include <cstdint>

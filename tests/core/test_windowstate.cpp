@@ -71,8 +71,8 @@ void check(const std::vector<Row>& rows)
         SCOPED_TRACE(row.Name);
         const Moved moved = row.Move(row.From);
         EXPECT_EQ(moved.State, row.To);
-        EXPECT_EQ(moved.Focus, row.FocusDay ? std::optional(cellOf(row.To, *row.FocusDay))
-                                            : std::nullopt);
+        EXPECT_EQ(moved.Focus,
+            row.FocusDay ? std::optional(cellOf(row.To, *row.FocusDay)) : std::nullopt);
         EXPECT_EQ(moved.Message, "");
         EXPECT_EQ(moved.Write, std::nullopt);
     }
@@ -125,7 +125,8 @@ TEST(WindowState, StartsWithTodaySelectedInTheShownReckoning)
     };
     for (const Start& row : rows) {
         SCOPED_TRACE(row.Name);
-        const WindowState s = core::StartState(row.Reckoning, row.Year, row.Month, row.Day, row.Today);
+        const WindowState s
+            = core::StartState(row.Reckoning, row.Year, row.Month, row.Day, row.Today);
         EXPECT_EQ(s.Selected, row.Selected);
         EXPECT_EQ(s.Year, row.Year);
         EXPECT_EQ(s.Month, row.Month);
@@ -145,8 +146,8 @@ TEST(WindowState, ReckoningSelectsTodayInTheShownMonth)
             showing(2026, 12, 17) },
         { "today elsewhere: the selection stays", showing(2025, 1, 20), pickReckoning(Old),
             showing(2025, 1, 20, Old) },
-        { "a typed year is applied first", typed(showing(2025, 1, 20), 2026),
-            pickReckoning(Old), showing(2026, 1, 20, Old) },
+        { "a typed year is applied first", typed(showing(2025, 1, 20), 2026), pickReckoning(Old),
+            showing(2026, 1, 20, Old) },
         { "a typed 0 is applied as 1", typed(showing(2025, 1, 20), 0), pickReckoning(Old),
             showing(1, 1, 20, Old) },
     });
@@ -160,8 +161,8 @@ TEST(WindowState, YearBox)
             typed(showing(2001, 5, 3), 1917) },
         { "Enter applies the typed year", typed(showing(2001, 5, 3), 1917),
             apply(StepDirection::Up), showing(1917, 5, 3) },
-        { "a typed 0 applied goes up to 1", typed(showing(2001, 5, 3), 0),
-            apply(StepDirection::Up), showing(1, 5, 3) },
+        { "a typed 0 applied goes up to 1", typed(showing(2001, 5, 3), 0), apply(StepDirection::Up),
+            showing(1, 5, 3) },
         { "a typed 0 after a step down goes to -1", typed(showing(2001, 5, 3), 0),
             apply(StepDirection::Down), lastStep(showing(-1, 5, 3), StepDirection::Down) },
         { "leaving the box drops the typed year", typed(showing(2001, 5, 3), 1917),
@@ -187,14 +188,15 @@ TEST(WindowState, StepsOfTheSpinnerSkipYearZero)
         { "up from -1 to 1", showing(-1, 5, 3), stepYear(1), showing(1, 5, 3) },
         { "down from 1 to -1", showing(1, 5, 3), stepYear(-1),
             lastStep(showing(-1, 5, 3), StepDirection::Down) },
-        { "up from a typed 0 after a step down", lastStep(typed(showing(4, 1, 1), 0),
-            StepDirection::Down), stepYear(1), showing(1, 1, 1) },
-        { "down from a typed 0 after a step down", lastStep(typed(showing(4, 1, 1), 0),
-            StepDirection::Down), stepYear(-1), lastStep(showing(-2, 1, 1), StepDirection::Down) },
+        { "up from a typed 0 after a step down",
+            lastStep(typed(showing(4, 1, 1), 0), StepDirection::Down), stepYear(1),
+            showing(1, 1, 1) },
+        { "down from a typed 0 after a step down",
+            lastStep(typed(showing(4, 1, 1), 0), StepDirection::Down), stepYear(-1),
+            lastStep(showing(-2, 1, 1), StepDirection::Down) },
         { "up from a typed 0 after Enter", typed(showing(1, 1, 1), 0), stepYear(1),
             showing(2, 1, 1) },
-        { "from a typed year", typed(showing(2001, 5, 3), 1917), stepYear(1),
-            showing(1918, 5, 3) },
+        { "from a typed year", typed(showing(2001, 5, 3), 1917), stepYear(1), showing(1918, 5, 3) },
         { "no step past the last year", showing(32767, 5, 3), stepYear(1), showing(32767, 5, 3) },
         { "no step before the first year", showing(-32768, 5, 3), stepYear(-1),
             showing(-32768, 5, 3) },
@@ -210,13 +212,12 @@ TEST(WindowState, PageKeysStepMonthsKeepingTheSelectedDay)
         { "a year on", showing(2026, 3, 16), pageMonths(12), showing(2027, 3, 16), 16 },
         { "past year 0", showing(1, 1, 16), pageMonths(-1),
             lastStep(showing(-1, 12, 16), StepDirection::Down), 16 },
-        { "31 kept in February, where the 28th stands for it", showing(2001, 1, 31),
-            pageMonths(1), showing(2001, 2, 31), 28 },
+        { "31 kept in February, where the 28th stands for it", showing(2001, 1, 31), pageMonths(1),
+            showing(2001, 2, 31), 28 },
         { "and back in March", showing(2001, 2, 31), pageMonths(1), showing(2001, 3, 31), 31 },
         { "a typed year gives way", typed(showing(2001, 5, 3), 1917), pageMonths(1),
             showing(2001, 6, 3), 3 },
-        { "no step past the end", showing(32767, 12, 16), pageMonths(1),
-            showing(32767, 12, 16) },
+        { "no step past the end", showing(32767, 12, 16), pageMonths(1), showing(32767, 12, 16) },
         { "no year past the end", showing(32767, 5, 16), pageMonths(12), showing(32767, 5, 16) },
     });
 }
@@ -234,8 +235,8 @@ TEST(WindowState, DayKeysMoveTheSelectedDay)
             showing(2000, 2, 25), 25 },
         { "Right from a 31 kept in February", showing(2001, 2, 31), dayKey(DayKey::NextDay),
             showing(2001, 3, 1), 1 },
-        { "29 February 1900 by the old style", showing(1900, 2, 28, Old),
-            dayKey(DayKey::NextDay), showing(1900, 2, 29, Old), 29 },
+        { "29 February 1900 by the old style", showing(1900, 2, 28, Old), dayKey(DayKey::NextDay),
+            showing(1900, 2, 29, Old), 29 },
         { "Left from 1 January 1: 31 December -1", showing(1, 1, 1), dayKey(DayKey::PreviousDay),
             showing(-1, 12, 31), 31 },
         { "no day past the last", showing(32767, 12, 31), dayKey(DayKey::NextDay),
@@ -246,8 +247,8 @@ TEST(WindowState, DayKeysMoveTheSelectedDay)
         { "End", showing(2000, 2, 3), dayKey(DayKey::LastDay), showing(2000, 2, 29), 29 },
         { "End from a 31 kept in February", showing(2001, 2, 31), dayKey(DayKey::LastDay),
             showing(2001, 2, 28), 28 },
-        { "a day key drops a typed year", typed(showing(2001, 5, 3), 1917),
-            dayKey(DayKey::NextDay), showing(2001, 5, 4), 4 },
+        { "a day key drops a typed year", typed(showing(2001, 5, 3), 1917), dayKey(DayKey::NextDay),
+            showing(2001, 5, 4), 4 },
     });
 }
 
@@ -256,8 +257,8 @@ TEST(WindowState, TodayKeyShowsToday)
     WindowState noToday = showing(1990, 5, 3);
     noToday.Today = std::nullopt;
     check({
-        { "from another year", showing(1990, 5, 3), dayKey(DayKey::Today),
-            showing(2026, 12, 17), 17 },
+        { "from another year", showing(1990, 5, 3), dayKey(DayKey::Today), showing(2026, 12, 17),
+            17 },
         { "by the old style", showing(1990, 5, 3, Old), dayKey(DayKey::Today),
             showing(2026, 12, 4, Old), 4 },
         { "with no today nothing moves", noToday, dayKey(DayKey::Today), noToday, 3 },
@@ -278,15 +279,16 @@ TEST(WindowState, CellsSelectTheirDay)
             [](const WindowState& s) { return core::SelectCell(s, 42); }, showing(2001, 2, 20) },
         { "the cell standing for a 31 kept", showing(2001, 2, 31), select(28),
             showing(2001, 2, 31) },
-        { "another cell after a 31 kept", showing(2001, 2, 31), select(27),
-            showing(2001, 2, 27) },
+        { "another cell after a 31 kept", showing(2001, 2, 31), select(27), showing(2001, 2, 27) },
     });
 }
 
 TEST(WindowState, TodayMovesOnWithoutTheSelection)
 {
     check({ { "midnight", showing(2026, 12, 3),
-        [](const WindowState& s) { return core::SetToday(s, TDate { 2026, 12, 18 }); },
+        [](const WindowState& s) {
+            return core::SetToday(s, TDate { 2026, 12, 18 });
+        },
         [] {
             WindowState s = showing(2026, 12, 3);
             s.Today = TDate { 2026, 12, 18 };

@@ -87,8 +87,6 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     rgStyleItems = new QButtonGroup(this);
     rgStyleItems->addButton(rbNewStyle, 0);
     rgStyleItems->addButton(rbOldStyle, 1);
-    // Chosen before the handlers are connected: the first refresh lays the year out in it.
-    rgStyleItems->button(static_cast<int>(style))->setChecked(true);
 
     udYear->setAssociate(edYear);
     udYear->setRange(-32768, 32767);
@@ -125,7 +123,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
             Guarded([this, months = months] { StepMonths(months); }));
     }
 
-    FormCreate(year, month, day);
+    FormCreate(year, month, day, style);
     NameControls();
     FollowTheDate();
 }
@@ -163,7 +161,7 @@ TMainForm::~TMainForm()
     FormDestroy();
 }
 
-void TMainForm::FormCreate(int year, int month, int day)
+void TMainForm::FormCreate(int year, int month, int day, TStyle style)
 {
     AppPath = QCoreApplication::applicationDirPath();
     MarkedDays.clear();
@@ -182,10 +180,9 @@ void TMainForm::FormCreate(int year, int month, int day)
         Year.Months[k].Index = static_cast<std::uint8_t>(k);
     }
     Q_ASSERT(month >= 1 && month <= 12);
-    state_ = core::StartState(rgStyleItems->checkedId() == static_cast<int>(TStyle::Old)
-            ? calendar::TReckoning::Julian
-            : calendar::TReckoning::Gregorian,
-        year, month, day, TodayDate());
+    state_ = core::StartState(
+        style == TStyle::Old ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian, year,
+        month, day, TodayDate());
     Redraw();
 
     platform::CentreOnScreen(this);

@@ -134,7 +134,7 @@ private:
     const QPalette& CellPalette(const QColor& color);
     void setTextColor(QLineEdit* cell, const QColor& color);
 
-    void FormCreate(int year, int month, int day);
+    void FormCreate(int year, int month, int day, TStyle style);
     void FormDestroy();
     void FormActivate();
     void edYearKeyDown(int Key);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -88,8 +89,6 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     rgStyleItems = new QButtonGroup(this);
     rgStyleItems->addButton(rbNewStyle, 0);
     rgStyleItems->addButton(rbOldStyle, 1);
-    // Chosen before the handlers are connected: the first refresh lays the year out in it.
-    rgStyleItems->button(static_cast<int>(style))->setChecked(true);
 
     udYear->setAssociate(edYear);
     udYear->setRange(-32768, 32767);
@@ -103,6 +102,8 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
     connect(udYear, &platform::TUpDown::clicked, this,
         Guarded([this](Button button) { udYearClick(button); }));
     connect(ComboMonth, &QComboBox::activated, this, Guarded([this](int) { ComboMonthChange(); }));
+    connect(edYear, &QLineEdit::textEdited, this,
+        Guarded([this](const QString&) { Apply(TypedYear()); }));
     connect(rgStyleItems, &QButtonGroup::idToggled, this, Guarded([this](int, bool checked) {
         if (checked)
             rgStyleClick();
@@ -124,7 +125,7 @@ TMainForm::TMainForm(int year, int month, int day, TStyle style, QDate today, QW
             Guarded([this, months = months] { StepMonths(months); }));
     }
 
-    FormCreate(year, month, day);
+    FormCreate(year, month, day, style);
     NameControls();
     FollowTheDate();
 }
@@ -162,7 +163,7 @@ TMainForm::~TMainForm()
     FormDestroy();
 }
 
-void TMainForm::FormCreate(int year, int month, int day)
+void TMainForm::FormCreate(int year, int month, int day, TStyle style)
 {
     AppPath = QCoreApplication::applicationDirPath();
     MarkedDays.clear();
@@ -180,13 +181,10 @@ void TMainForm::FormCreate(int year, int month, int day)
         Year.Months[k].Index = static_cast<std::uint8_t>(k);
     }
     Q_ASSERT(month >= 1 && month <= 12);
-    udYear->setPosition(year);
-    // Selecting from code raises no change event: only a pick by the user does (activated).
-    ComboMonth->setCurrentIndex(month - 1);
-    udYearClick(platform::TUpDown::Button::Up);
-    // Today's day always exists in today's month; a month asked for may be shorter.
-    const std::uint8_t days = Year.Months[static_cast<std::size_t>(month - 1)].DaysCount;
-    CurrentDay = static_cast<std::uint8_t>(std::clamp(day, 1, static_cast<int>(days)));
+    state_ = core::StartState(
+        style == TStyle::Old ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian, year,
+        month, day, TodayDate());
+    Redraw();
 
     platform::CentreOnScreen(this);
 }
@@ -326,76 +324,115 @@ void TMainForm::SetDaysCountYearNewStyle(std::int16_t Y)
     calendar::SetDaysCountYearNewStyle(Year, Y);
 }
 
-int TMainForm::MonthIndex() const
+core::Moved TMainForm::TypedYear() const
 {
-    return ComboMonth->findText(ComboMonth->currentText());
-}
-
-int TMainForm::ShownYear() const
-{
-    // Year.Number holds the astronomical year; 0 is the year -1.
-    return Year.Number <= 0 ? Year.Number - 1 : Year.Number;
+    // The spinner reads its text as it steps: a year in range, else the last one that was.
+    return core::TypeYear(state_, udYear->position());
 }
 
 void TMainForm::udYearClick(platform::TUpDown::Button Button)
 {
-    LastUpDownButton = Button;
-    // There is no year 0: the step goes on past it in the direction it came from.
-    int position = udYear->position();
-    if (position == 0) {
-        udYear->setPosition(Button == platform::TUpDown::Button::Up ? 1 : -1);
-        position = udYear->position();
+    Apply(core::ApplyYear(TypedYear().State,
+              Button == platform::TUpDown::Button::Up ? core::StepDirection::Up
+                                                      : core::StepDirection::Down),
+        true);
+}
+
+void TMainForm::StepMonths(int Months)
+{
+    Apply(core::StepMonths(state_, Months), true);
+}
+
+bool TMainForm::DayCellFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->parentWidget() == gBoxDays;
+}
+
+void TMainForm::Apply(const core::Moved& Moved, bool ForceRedraw)
+{
+    const core::WindowState before = state_;
+    state_ = Moved.State;
+    if (Moved.Write) {
+        const std::string error
+            = Marks().Mark(Moved.Write->Reckoning, Moved.Write->Date, Moved.Write->Mark);
+        if (!error.empty())
+            throw platform::Error(platform::FromCore(error));
     }
+    if (ForceRedraw || Moved.Write || state_.Reckoning != before.Reckoning
+        || state_.Year != before.Year || state_.Month != before.Month
+        || state_.Today != before.Today)
+        this->Redraw();
+    else if (!state_.YearTyped && edYear->text() != udYear->positionText(state_.YearBox))
+        udYear->setPosition(state_.YearBox);
+    // A chosen mark selects its day as a click would, focus and all; other moves carry the
+    // focus along only when a day has it.
+    if (Moved.Focus && (Moved.Write || DayCellFocused())) {
+        QLineEdit* cell = DayEdits[*Moved.Focus % 7][*Moved.Focus / 7];
+        if (cell->hasFocus()) {
+            // Another day in the same cell: a screen reader is told it has a new name.
+            if (QAccessible::isActive()) {
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        } else {
+            cell->setFocus(Qt::OtherFocusReason);
+        }
+        cell->selectAll();
+    }
+    if (!Moved.Message.empty())
+        platform::ShowMessage(platform::FromCore(Moved.Message));
+}
+
+void TMainForm::Redraw()
+{
+    // The controls show the state: setting them from code raises none of their events.
+    {
+        const QSignalBlocker blocker(rgStyleItems);
+        rgStyleItems->button(state_.Reckoning == calendar::TReckoning::Julian ? 1 : 0)
+            ->setChecked(true);
+    }
+    ComboMonth->setCurrentIndex(state_.Month - 1);
     // Text the spinner could not read (40000, twenty digits) left it at its last valid
-    // position: the box shows that year, the one the grid is about to show.
-    if (edYear->text() != udYear->positionText(position))
-        udYear->setPosition(position);
-    const auto y = static_cast<std::int16_t>(position);
-    if (rgStyleItems->checkedId() == 1)
+    // position: the box shows that year, the one the grid shows.
+    if (!state_.YearTyped && edYear->text() != udYear->positionText(state_.YearBox))
+        udYear->setPosition(state_.YearBox);
+    const auto y = static_cast<std::int16_t>(state_.Year);
+    if (state_.Reckoning == calendar::TReckoning::Julian)
         SetDaysCountYearOldStyle(y);
     else
         SetDaysCountYearNewStyle(y);
-    ComboMonthChange();
+
+    // The core lays the month out (the day numbers, each day's mark, today), and only then is
+    // it shown. The marks files are looked at once per redraw, read only when changed, and
+    // every colour answered from that; a missing or broken file reads as no marks.
+    view_ = core::ViewOf(state_,
+        core::ReadMonthMarks(Marks().Read(), state_.Reckoning, state_.Year, state_.Month));
+    gBoxDays->setTitle(platform::FromCore(view_.GroupTitle));
+    ShowGrid(view_);
+    MarkToday();
     const QString days = QString::number(CurrentYearDaysCount());
     lYearDaysCnt->setText(days);
     lYearLeap->setAccessibleName(lYearLeap->text() + u' ' + days);
     edYear->setAccessibleDescription(platform::FromCore(view_.YearToolTip));
 }
 
-void TMainForm::ShowYearInBox()
+bool TMainForm::DayCellKey(const QKeyEvent& Key)
 {
-    udYear->setPosition(ShownYear());
-}
-
-void TMainForm::StepMonths(int Months)
-{
-    const int m = MonthIndex();
-    if (m < 0)
-        return;
-    const auto to = core::StepMonths(ShownYear(), m + 1, Months);
-    if (!to)
-        return;
-    // A focused day moves with the month to the selected day, which stays selected even where
-    // the month is too short for it.
-    const bool dayFocused
-        = QApplication::focusWidget() && QApplication::focusWidget()->parentWidget() == gBoxDays;
-    const std::uint8_t selected = CurrentDay;
-    udYear->setPosition(to->first);
-    ComboMonth->setCurrentIndex(to->second - 1);
-    udYearClick(Months > 0 ? platform::TUpDown::Button::Up : platform::TUpDown::Button::Down);
-    if (dayFocused) {
-        if (QLineEdit* cell = CellOfDay(std::min<int>(selected, view_.DaysCount))) {
-            cell->setFocus(Qt::OtherFocusReason);
-            cell->selectAll();
-        }
-        CurrentDay = selected;
-    }
-}
-
-QLineEdit* TMainForm::CellOfDay(int Day) const
-{
-    const std::optional<int> p = core::CellOfDay(view_, Day);
-    return p ? DayEdits[*p % 7][*p / 7] : nullptr;
+    // As in the system's month calendar: the arrows by a day and a week, Home and End to the
+    // month's ends, Ctrl+Home to today. The keypad's arrows count too.
+    const auto modifiers = Key.modifiers() & ~Qt::KeypadModifier;
+    using enum core::DayKey;
+    constexpr std::pair<int, core::DayKey> keys[] { { Qt::Key_Left, PreviousDay },
+        { Qt::Key_Right, NextDay }, { Qt::Key_Up, PreviousWeek }, { Qt::Key_Down, NextWeek },
+        { Qt::Key_Home, FirstDay }, { Qt::Key_End, LastDay } };
+    const auto key = std::find_if(
+        std::begin(keys), std::end(keys), [&Key](const auto& k) { return k.first == Key.key(); });
+    const bool ctrlHome = modifiers == Qt::ControlModifier && Key.key() == Qt::Key_Home;
+    if (key == std::end(keys) || (modifiers != Qt::NoModifier && !ctrlHome))
+        return false;
+    Apply(core::PressDayKey(state_, ctrlHome ? core::DayKey::Today : key->second));
+    return true;
 }
 
 int TMainForm::CellPosition(const QLineEdit* Cell) const
@@ -441,43 +478,29 @@ void TMainForm::FollowTheDate()
     QTimer::singleShot(static_cast<int>(std::max<qint64>(toMidnight, 0)) + 1000, this, [this] {
         // The view is made anew for the new today, which MarkToday then frames.
         Today = QDate::currentDate();
-        ComboMonthChange();
+        Apply(core::SetToday(state_, TodayDate()));
         FollowTheDate();
     });
 }
 
 void TMainForm::rgStyleClick()
 {
-    udYearClick(platform::TUpDown::Button::Up);
+    Apply(core::PickReckoning(TypedYear().State,
+              rgStyleItems->checkedId() == static_cast<int>(TStyle::Old)
+                  ? calendar::TReckoning::Julian
+                  : calendar::TReckoning::Gregorian),
+        true);
 }
 
 void TMainForm::ComboMonthChange()
 {
-    // The core lays the month out (the day numbers, each day's mark, today), and only then is
-    // it shown.
-    const QString section = ComboMonth->currentText();
-    gBoxDays->setTitle(u' ' + section + u' ');
-    const int m = MonthIndex();
-    core::MarkedMonth marked;
-    if (m >= 0) {
-        // The marks files are looked at once per redraw, read only when changed, and every
-        // colour answered from that; a missing or broken file reads as no marks. A day listed
-        // under several colour keys shows the latest of them.
-        marked = core::ReadMonthMarks(Marks().Read(), ShownReckoning(), ShownYear(), m + 1);
-    }
-    view_ = core::MakeMonthView(ShownReckoning(), ShownYear(), std::max(m, 0) + 1,
-        std::move(marked), m >= 0 ? TodayDate() : std::nullopt);
-    if (m >= 0)
-        ShowGrid(view_);
-    else
-        ClearMonth(); // no month picked: no days
-    MarkToday();
+    Apply(core::PickMonth(state_, ComboMonth->currentIndex() + 1), true);
 }
 
 void TMainForm::udYearChanging(bool* /*AllowChange*/)
 {
-    if (udYear->position() == 0)
-        udYear->setPosition(LastUpDownButton == platform::TUpDown::Button::Down ? -1 : 1);
+    // The spinner steps from what the box shows once the move has put its year there.
+    Apply(core::BeforeYearStep(TypedYear().State));
 }
 
 void TMainForm::edYearKeyDown(int Key)
@@ -497,34 +520,25 @@ void TMainForm::edYearKeyDown(int Key)
 void TMainForm::edYearKeyUp(int Key)
 {
     if (Key == platform::VK_RETURN)
-        udYearClick(platform::TUpDown::Button::Up);
+        Apply(core::ApplyYear(TypedYear().State, core::StepDirection::Up), true);
     edYear->setReadOnly(false);
 }
 
 void TMainForm::DayCellEnter(QLineEdit* Sender)
 {
-    const QString text = Sender->text();
-    if (!text.isEmpty() && text.front() != u' ')
-        CurrentDay = static_cast<std::uint8_t>(text.toUInt());
+    Apply(core::SelectCell(state_, CellPosition(Sender)));
 }
 
 void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
 {
-    TDayMark shown = TDayMark::None;
-    const std::optional<calendar::TDate> date = CellDate(Cell, &shown);
-    if (!date)
+    const int p = CellPosition(Cell);
+    if (!core::DayMenuDate(state_, p))
         return;
-    const std::optional<TDayMark> choice = ChooseDayMark(
-        this, shown, Position, platform::FromCore(core::CellMenuTitle(view_, CellPosition(Cell))));
-    if (!choice)
-        return;
-    // As a click on the cell would: the day becomes the selected one.
-    Cell->setFocus(Qt::OtherFocusReason);
-    DayCellEnter(Cell);
-    const std::string error = Marks().Mark(ShownReckoning(), *date, *choice);
-    if (!error.empty())
-        throw platform::Error(platform::FromCore(error));
-    ComboMonthChange();
+    const std::optional<TDayMark> choice
+        = ChooseDayMark(this, view_.Cells[static_cast<std::size_t>(p)].Mark, Position,
+            platform::FromCore(core::CellMenuTitle(view_, p)));
+    if (choice)
+        Apply(core::MarkDay(state_, p, *choice));
 }
 
 core::MarksStore& TMainForm::Marks()
@@ -537,22 +551,6 @@ core::MarksStore& TMainForm::Marks()
         marks_ = std::make_unique<core::MarksStore>(files_, std::move(places));
     }
     return *marks_;
-}
-
-calendar::TReckoning TMainForm::ShownReckoning() const
-{
-    return rgStyleItems->checkedId() == static_cast<int>(TStyle::Old)
-        ? calendar::TReckoning::Julian
-        : calendar::TReckoning::Gregorian;
-}
-
-std::optional<calendar::TDate> TMainForm::CellDate(const QLineEdit* Cell, TDayMark* Mark) const
-{
-    const int p = CellPosition(Cell);
-    const std::optional<calendar::TDate> date = core::DateOfCell(view_, p);
-    if (date && Mark)
-        *Mark = view_.Cells[static_cast<std::size_t>(p)].Mark;
-    return date;
 }
 
 QString TMainForm::DayCellToolTip(const QLineEdit* Cell) const
@@ -572,12 +570,10 @@ QString TMainForm::DayCellDescription(const QLineEdit* Cell) const
 
 void TMainForm::FormActivate()
 {
-    if (MonthIndex() < 0)
-        return;
-    if (QLineEdit* cell = CellOfDay(CurrentDay)) {
-        cell->setFocus(Qt::OtherFocusReason);
-        cell->selectAll();
-    }
+    const int p = core::SelectedCell(state_);
+    QLineEdit* cell = DayEdits[p % 7][p / 7];
+    cell->setFocus(Qt::OtherFocusReason);
+    cell->selectAll();
 }
 
 std::int32_t TMainForm::DateNumber(std::uint8_t Day) const
@@ -587,13 +583,12 @@ std::int32_t TMainForm::DateNumber(std::uint8_t Day) const
 
 QString TMainForm::DateNumberMessage() const
 {
-    return platform::FromCore(
-        core::DateNumberMessage(view_.Year, view_.Month, CurrentDay, view_.DaysCount));
+    return platform::FromCore(core::ShowDateNumber(state_).Message);
 }
 
 void TMainForm::btnDateNumberClick()
 {
-    platform::ShowMessage(DateNumberMessage());
+    Apply(core::ShowDateNumber(state_));
 }
 
 void TMainForm::btnAboutClick()
@@ -649,7 +644,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             // context menu taking the focus for a while leaves the text alone.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                ShowYearInBox();
+                Apply(core::LeaveYearBox(state_));
             break;
         }
         case QEvent::ToolTip:
@@ -672,6 +667,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
                 [this, cell, centre] { DayCellMenu(cell, cell->mapToGlobal(centre)); })();
             return true;
         }
+        if (auto* cell = qobject_cast<QLineEdit*>(watched);
+            cell && cell->parent() == gBoxDays && DayCellKey(*key))
+            return true;
         // Ctrl+F1 shows the tooltip of the focused control, as desktops do for the keyboard.
         if (auto* cell = qobject_cast<QLineEdit*>(watched); cell && cell->parent() == gBoxDays
             && key->key() == Qt::Key_F1 && key->modifiers() == Qt::ControlModifier) {
@@ -725,7 +723,7 @@ void TMainForm::changeEvent(QEvent* event)
             for (QLineEdit* cell : column)
                 cell->setPalette(QPalette());
         }
-        ComboMonthChange();
+        Redraw();
     }
     // Only the first activation, at start-up, moves the focus to the selected day; coming back
     // from a dialog or another program leaves it where it was.

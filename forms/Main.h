@@ -1,9 +1,11 @@
 // The main window. Three inputs (month list, year spin box, reckoning) drive one display,
-// the 7 x 6 day grid:
-//   udYearClick (year refresh) lays out the year in the calendar unit's record Year, then
-//   ComboMonthChange has the core make the selected month's view (core/MonthView.h: day
-//   numbers, each day's mark from the marks file, today) and copies it onto the cells. The
-//   view is kept: the export dialog, the date number and the cells' texts are made from it.
+// the 7 x 6 day grid. The window keeps one core::WindowState (core/WindowState.h): each event
+// (a pick in the month list, the spinner's step, Enter in the year box, a page or day key, a
+// click on a cell) is translated by its handler (udYearClick, ComboMonthChange, rgStyleClick,
+// DayCellEnter, ...) into one move on it, and Apply paints what the move gives: the month view
+// the core makes from the state (day numbers, each day's mark from the marks file, today), the
+// year box, the focus on the selected day, a message, a mark written. No state is read back
+// from the controls' texts. The view is kept: the export dialog and the cells' texts use it.
 // The marks files are looked at afresh at every redraw and read again only when one changed:
 // MarksFileName (beside the program) alone when the user may replace it, else the system's, it
 // and the user's own as layers (core/MarksStore.h, through files/PosixFiles.h).
@@ -24,6 +26,7 @@
 #include "calendar_year.h"
 #include "core/MarksStore.h"
 #include "core/MonthView.h"
+#include "core/WindowState.h"
 #include "ui_Main.h"
 
 #include <QDate>
@@ -38,6 +41,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QKeyEvent;
 class QLineEdit;
 
 class TMainForm : public QWidget, public Ui::TMainForm
@@ -63,19 +67,21 @@ public:
 
     QString AppPath;
     QString MarksFileName; // the marks file beside the program, the first place looked in
-    std::uint8_t CurrentDay = 0;
-    platform::TUpDown::Button LastUpDownButton = platform::TUpDown::Button::Up;
     QStringList MarkedDays;
     calendar::TYear Year {};
     std::array<std::uint8_t, 31> DayNumbers {};
     std::array<std::array<QLineEdit*, 6>, 7> DayEdits {};
 
+    // The window's state: what it shows and which day is selected (core/WindowState.h).
+    const core::WindowState& State() const { return state_; }
+    // The selected day; it may lie past the shown month's end (31 kept in February).
+    int CurrentDay() const { return state_.Selected; }
     // The year the grid shows (the one last applied), as the user numbers years.
-    int ShownYear() const;
+    int ShownYear() const { return state_.Year; }
     // Today's date (new style), which the grid marks in either reckoning.
     QDate Today;
-    // Shows the month Months away from the one shown (12: the next year), keeping the selected
-    // day; nothing happens past the ends of the range.
+    // Page Up / Page Down (with Ctrl: Months is 12): the month Months away from the one shown,
+    // keeping the selected day; nothing happens past the ends of the range.
     void StepMonths(int Months);
     // The repeated digit sum of the shown year, the shown month and Day.
     std::int32_t DateNumber(std::uint8_t Day) const;
@@ -111,6 +117,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Takes the state a move gives and does what it asks: writes the mark, redraws the grid
+    // when the month, the reckoning or today changed (or ForceRedraw asks, as the month list, the
+    // spinner and the reckoning always re-read the marks file), shows the year box, moves the
+    // focus to the selected day when a day cell has it, shows the message.
+    void Apply(const core::Moved& Moved, bool ForceRedraw = false);
+    // Lays out the state's month and puts it on the controls.
+    void Redraw();
+    // A day key pressed on a focused cell; false for another key.
+    bool DayCellKey(const QKeyEvent& Key);
+    bool DayCellFocused() const;
+    // The year the year box's text names (the spinner's reading).
+    core::Moved TypedYear() const;
+
     // Puts the view on the cells, touching only those whose text or colour changes: a day's
     // number, in its mark's colour, else Sunday red, else the window-text colour.
     void ShowGrid(const core::MonthView& View);
@@ -119,33 +138,25 @@ private:
     const QPalette& CellPalette(const QColor& color);
     void setTextColor(QLineEdit* cell, const QColor& color);
 
-    void FormCreate(int year, int month, int day);
+    void FormCreate(int year, int month, int day, TStyle style);
     void FormDestroy();
     void FormActivate();
     void edYearKeyDown(int Key);
     void edYearKeyUp(int Key);
     void DayCellEnter(QLineEdit* Sender);
-    // Puts the year box back to the year the grid shows.
-    void ShowYearInBox();
     // Frames today's cell when the shown month holds today, in the shown reckoning.
     void MarkToday();
     // Moves Today on at midnight, for a window opened on the system's date.
     void FollowTheDate();
-    // The cell showing Day of the shown month; null for a day the month lacks.
-    QLineEdit* CellOfDay(int Day) const;
     // The grid position (row * 7 + column) of a day cell; -1 for another widget.
     int CellPosition(const QLineEdit* Cell) const;
     // Today as the core takes it; nothing when no day is today.
     std::optional<calendar::TDate> TodayDate() const;
     // The marks menu of a day cell at Position (global); an empty cell has none.
     void DayCellMenu(QLineEdit* Cell, const QPoint& Position);
-    // The date a day cell shows and its mark, or nothing for an empty cell.
-    std::optional<calendar::TDate> CellDate(const QLineEdit* Cell, TDayMark* Mark = nullptr) const;
-    calendar::TReckoning ShownReckoning() const;
     // Names the controls for screen readers.
     void NameControls();
     void CreateDayCells();
-    int MonthIndex() const;
 
     bool activatedOnce_ = false;
     std::vector<std::pair<QRgb, QPalette>> cellPalettes_; // by the text colour
@@ -155,6 +166,7 @@ private:
     files::PosixFiles files_;
     std::unique_ptr<core::MarksStore> marks_; // for MarksFileName as it is now
     core::MarksStore& Marks();
+    core::WindowState state_; // what the window shows and which day is selected
     core::MonthView view_; // what the grid shows, laid out by the core at each redraw
     QLineEdit* todayCell_ = nullptr; // the cell the frame is on, or null
     bool followsSystemDate_ = false; // Today is the system's date, and moves on with it

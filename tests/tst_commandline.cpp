@@ -155,7 +155,7 @@ void TestCommandLine::window()
     QCOMPARE(form->udYear->position(), year);
     QCOMPARE(form->ShownYear(), year);
     QCOMPARE(form->rgStyleItems->checkedId(), oldStyle ? 1 : 0);
-    QCOMPARE(form->CurrentDay, selectedDay);
+    QCOMPARE(form->CurrentDay(), selectedDay);
     // The grid is laid out in that reckoning: the 1st where the calendar puts it.
     calendar::TYear expected {};
     const auto y = static_cast<std::int16_t>(year);

@@ -194,7 +194,7 @@ void TestDayMarks::markRemarkUnmark()
     QCOMPARE(seen.checked, QString());
     QVERIFY(!seen.unmarkEnabled);
     QCOMPARE(colorOf(cell), blue);
-    QCOMPARE(form->CurrentDay, 15); // chosen as a click on it would
+    QCOMPARE(form->CurrentDay(), 15); // chosen as a click on it would
     QCOMPARE(QApplication::focusWidget(), cell);
     QCOMPARE(readAll(marksPath()),
         cp1251(u"; Мои отметки\r\n[Май]\r\nRedDates=1,9\r\nBlueDates=2,15\r\n\r\n"
@@ -342,7 +342,7 @@ void TestDayMarks::failedWriteShowsWhyAndKeepsTheFile()
             QDir::toNativeSeparators(marksPath())));
     QCOMPARE(readAll(marksPath()), marks);
     QCOMPARE(colorOf(cellOfDay(3)), windowText());
-    QCOMPARE(form->CurrentDay, 3); // the day is selected all the same
+    QCOMPARE(form->CurrentDay(), 3); // the day is selected all the same
 }
 
 int main(int argc, char* argv[])

@@ -182,7 +182,7 @@ void TestDesktop::comingBackKeepsTheSelectedDay()
     const int p = 14 + form->Year.Months[0].FirstWeekDay;
     QLineEdit* cell = form->DayEdits[p % 7][p / 7];
     QTest::mouseClick(cell, Qt::LeftButton);
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
     // February: the focused cell now shows another day.
     form->ComboMonth->setCurrentIndex(1);
     emit form->ComboMonth->activated(1);
@@ -197,7 +197,7 @@ void TestDesktop::comingBackKeepsTheSelectedDay()
     X11Window(form->winId()).activate();
     QTRY_VERIFY(form->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), cell);
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
 }
 
 int main(int argc, char* argv[])

@@ -5,6 +5,7 @@
 #include "ModalHelper.h"
 #include "StringR.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -140,6 +142,11 @@ private slots:
     void pageKeysStepThroughTime();
     void pageKeysKeepTheSelectedDay();
     void pageKeysMoveInAnOpenList();
+    void dayKeys_data();
+    void dayKeys();
+    void dayKeysLeaveOtherControlsAlone();
+    void todaySelectedInTheShownReckoning_data();
+    void todaySelectedInTheShownReckoning();
     void todayIsFramed_data();
     void todayIsFramed();
     void selectionDrawnOneWay();
@@ -188,7 +195,7 @@ void TestMainForm::startsOnTodayWithFocusOnTodaysCell()
     QCOMPARE(form->gBoxDays->title(), u" Февраль "_s);
     QCOMPARE(form->lYearDaysCnt->text(), u"366"_s);
     verifyGrid(3, 29); // 1 February 2024 is a Thursday
-    QCOMPARE(form->CurrentDay, 29);
+    QCOMPARE(form->CurrentDay(), 29);
     QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(29));
     QCOMPARE(cellOfDay(29)->selectedText(), u"29"_s);
 }
@@ -462,7 +469,7 @@ void TestMainForm::pageKeysStepThroughTime()
     calendar::TYear expected {};
     calendar::SetDaysCountYearNewStyle(expected, static_cast<std::int16_t>(year));
     verifyGrid(expected.Months[month - 1].FirstWeekDay, expected.Months[month - 1].DaysCount);
-    QCOMPARE(form->CurrentDay, start.day());
+    QCOMPARE(form->CurrentDay(), start.day());
 }
 
 void TestMainForm::pageKeysKeepTheSelectedDay()
@@ -472,10 +479,10 @@ void TestMainForm::pageKeysKeepTheSelectedDay()
     QTest::keyClick(cellOfDay(31), Qt::Key_PageDown);
     // February has no 31st: its last day has the focus, and the 31st stays selected.
     QCOMPARE(QApplication::focusWidget(), cellOfDay(28));
-    QCOMPARE(form->CurrentDay, 31);
+    QCOMPARE(form->CurrentDay(), 31);
     QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 28.2.2001"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-    QCOMPARE(form->CurrentDay, 31);
+    QCOMPARE(form->CurrentDay(), 31);
     cellOfDay(1)->setFocus(Qt::TabFocusReason); // from the button back to the grid
     QTest::keyClick(cellOfDay(1), Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(form->ShownYear(), 2002);
@@ -494,6 +501,105 @@ void TestMainForm::pageKeysMoveInAnOpenList()
     QCOMPARE(form->gBoxDays->title(), u" Май "_s);
     QCOMPARE(form->ShownYear(), 2001);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+void TestMainForm::dayKeys_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("pageUps"); // Page Up presses before the day key
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QDate>("selected");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Right: a day on")
+        << QDate(2001, 5, 10) << 0 << Qt::Key_Right << none << QDate(2001, 5, 11);
+    QTest::newRow("Left from the 1st: into April")
+        << QDate(2001, 5, 1) << 0 << Qt::Key_Left << none << QDate(2001, 4, 30);
+    QTest::newRow("Up: a week back")
+        << QDate(2001, 5, 10) << 0 << Qt::Key_Up << none << QDate(2001, 5, 3);
+    QTest::newRow("Down: into the next year")
+        << QDate(2001, 12, 28) << 0 << Qt::Key_Down << none << QDate(2002, 1, 4);
+    QTest::newRow("keypad Down") << QDate(2001, 5, 10) << 0 << Qt::Key_Down
+                                 << Qt::KeyboardModifiers(Qt::KeypadModifier) << QDate(2001, 5, 17);
+    QTest::newRow("Home") << QDate(2001, 5, 10) << 0 << Qt::Key_Home << none << QDate(2001, 5, 1);
+    QTest::newRow("End") << QDate(2001, 2, 10) << 0 << Qt::Key_End << none << QDate(2001, 2, 28);
+    QTest::newRow("Ctrl+Home: back to today")
+        << QDate(2001, 5, 10) << 14 << Qt::Key_Home << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QDate(2001, 5, 10);
+}
+
+void TestMainForm::dayKeys()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, pageUps);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QDate, selected);
+    open(start);
+    QTRY_COMPARE(QApplication::focusWidget(), cellOfDay(start.day()));
+    for (int i = 0; i < pageUps; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCOMPARE(form->ShownYear(), selected.year());
+    QCOMPARE(form->ComboMonth->currentIndex(), selected.month() - 1);
+    QCOMPARE(form->edYear->text(), QString::number(selected.year()));
+    QCOMPARE(form->CurrentDay(), selected.day());
+    // The selected day has the focus, its text selected, and a screen reader hears its date.
+    QCOMPARE(QApplication::focusWidget(), cellOfDay(selected.day()));
+    QCOMPARE(cellOfDay(selected.day())->selectedText(), QString::number(selected.day()));
+    QAccessibleInterface* focused
+        = QAccessible::queryAccessibleInterface(cellOfDay(selected.day()));
+    QVERIFY(focused);
+    const QString name = focused->text(QAccessible::Name);
+    QVERIFY2(name.contains(u", %1 "_s.arg(selected.day()))
+            && name.contains(u" %1 г."_s.arg(selected.year())),
+        qPrintable(name));
+}
+
+void TestMainForm::dayKeysLeaveOtherControlsAlone()
+{
+    // In the year box the arrows and Home move the text cursor; Up steps the year.
+    open(QDate(2001, 5, 10));
+    form->edYear->setFocus();
+    form->edYear->setCursorPosition(2);
+    QTest::keyClick(form->edYear, Qt::Key_Home);
+    QCOMPARE(form->edYear->cursorPosition(), 0);
+    QTest::keyClick(form->edYear, Qt::Key_Right);
+    QCOMPARE(form->edYear->cursorPosition(), 1);
+    QTest::keyClick(form->edYear, Qt::Key_Up);
+    QCOMPARE(form->ShownYear(), 2002);
+    QCOMPARE(form->CurrentDay(), 10);
+    QCOMPARE(form->ComboMonth->currentIndex(), 4);
+}
+
+void TestMainForm::todaySelectedInTheShownReckoning_data()
+{
+    QTest::addColumn<bool>("startOld");
+    QTest::addColumn<QString>("switchTo"); // the reckoning's button clicked after the start
+    QTest::addColumn<int>("day");
+    // 17 December 2026 of the new style is 4 December of the old.
+    QTest::newRow("opened in the old style") << true << QString() << 4;
+    QTest::newRow("switched to the old style") << false << u"rbOldStyle"_s << 4;
+    QTest::newRow("switched back to the new style") << true << u"rbNewStyle"_s << 17;
+}
+
+void TestMainForm::todaySelectedInTheShownReckoning()
+{
+    QFETCH(bool, startOld);
+    QFETCH(QString, switchTo);
+    QFETCH(int, day);
+    const QDate today(2026, 12, 17);
+    // As the command line opens the window: today's month and day, in the reckoning asked for.
+    form = std::make_unique<TMainForm>(today.year(), today.month(), today.day(),
+        startOld ? TMainForm::TStyle::Old : TMainForm::TStyle::New, today);
+    QVERIFY(showActive(form.get()));
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    if (!switchTo.isEmpty()) {
+        cellOfDay(10)->setFocus(Qt::TabFocusReason); // another day selected before the switch
+        QTest::mouseClick(form->findChild<QRadioButton*>(switchTo), Qt::LeftButton);
+    }
+    QCOMPARE(form->CurrentDay(), day);
+    QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: %1.12.2026"_s.arg(day));
 }
 
 void TestMainForm::todayIsFramed_data()
@@ -835,9 +941,9 @@ void TestMainForm::clickedDayIsReported()
 {
     open(QDate(2001, 3, 7));
     QTest::mouseClick(cellOfDay(23), Qt::LeftButton);
-    QCOMPARE(form->CurrentDay, 23);
+    QCOMPARE(form->CurrentDay(), 23);
     QTest::mouseClick(cell(0, 0), Qt::LeftButton); // empty: March 2001 starts on a Thursday
-    QCOMPARE(form->CurrentDay, 23);
+    QCOMPARE(form->CurrentDay(), 23);
     QVERIFY(cellOfDay(23)->isReadOnly());
     QCOMPARE(
         dateNumberMessageByButton(), (QStringList { u"Дата: 23.3.2001"_s, u"Число дня: 2"_s }));
@@ -882,7 +988,7 @@ void TestMainForm::returningToWindowKeepsSelectedDay()
 {
     open(QDate(2001, 1, 7));
     QTest::mouseClick(cellOfDay(15), Qt::LeftButton);
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
     pickMonth(1); // the focused cell now shows another day of February
     QLineEdit* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(focused && focused->text() != u"15"_s);
@@ -900,7 +1006,7 @@ void TestMainForm::returningToWindowKeepsSelectedDay()
     menu.exec(focused->mapToGlobal(QPoint(2, 2)));
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
-    QCOMPARE(form->CurrentDay, 15);
+    QCOMPARE(form->CurrentDay(), 15);
     QCOMPARE(dateNumberMessageByButton().value(0), u"Дата: 15.2.2001"_s);
 }
 

@@ -2,12 +2,12 @@
 
 #include "About.h"
 #include "Accessible.h"
-#include "DateNumber.h"
 #include "DayMenu.h"
 #include "Marks.h"
 #include "SaveTo.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <string>
 #include <windowsx.h>
@@ -95,17 +95,14 @@ constexpr int BoxTop = 30;
 } // namespace
 
 TMainForm::TMainForm(const MainFormStart& Start)
-    : today_(Start.Today)
+    : state_(core::StartState(
+        Start.OldStyle ? calendar::TReckoning::Julian : calendar::TReckoning::Gregorian, Start.Year,
+        Start.Month, Start.Day, Start.Today))
 {
     Create(L"Dalvorin.MainForm", L"Далворин",
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 172, 282, nullptr);
     CreateControls();
-    SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(Start.Month - 1), 0);
-    SendMessageW(Start.OldStyle ? rbOld : rbNew, BM_SETCHECK, BST_CHECKED, 0);
-    SetPosition(Start.Year);
-    udYearClick(UpDownButton::Up);
-    // A day asked for may lie beyond a shorter month: its last day stands for it.
-    currentDay_ = std::min(Start.Day, view_.DaysCount);
+    Redraw();
 }
 
 TMainForm::~TMainForm()
@@ -193,45 +190,69 @@ COLORREF TMainForm::CellColour(const core::MonthCell& Cell)
     return Cell.Sunday ? Red : GetSysColor(COLOR_WINDOWTEXT);
 }
 
-std::int32_t TMainForm::ReadPosition()
+core::Moved TMainForm::TypedYear() const
 {
-    if (const auto year = ParseYear(WindowText(edYear)))
-        position_ = *year;
-    return position_;
+    const std::optional<std::int32_t> year = ParseYear(WindowText(edYear));
+    return core::TypeYear(state_, year ? *year : state_.YearBox);
 }
 
-void TMainForm::SetPosition(std::int32_t Year)
+void TMainForm::ShowYearInBox()
 {
-    position_ = Year;
-    SetWindowTextIfChanged(edYear, FormatYear(Year));
-    SendMessageW(udYear, UDM_SETPOS32, 0, Year);
+    if (state_.YearTyped)
+        return;
+    showingYear_ = true;
+    SetWindowTextIfChanged(edYear, FormatYear(state_.YearBox));
+    showingYear_ = false;
+    SendMessageW(udYear, UDM_SETPOS32, 0, state_.YearBox);
 }
 
-void TMainForm::udYearClick(UpDownButton Button)
+bool TMainForm::DayCellFocused() const
 {
-    LastUpDownButton = Button;
-    if (ReadPosition() == 0)
-        SetPosition(Button == UpDownButton::Up ? 1 : -1);
-    view_.Year = position_;
-    view_.Reckoning = SendMessageW(rbOld, BM_GETCHECK, 0, 0) == BST_CHECKED
-        ? calendar::TReckoning::Julian
-        : calendar::TReckoning::Gregorian;
-    ComboMonthChange();
-    SetWindowTextIfChanged(lYearDaysCnt, std::to_wstring(view_.YearDays));
+    const HWND focus = GetFocus();
+    return std::find(cells_.begin(), cells_.end(), focus) != cells_.end();
+}
+
+void TMainForm::Apply(const core::Moved& Moved, bool ForceRedraw)
+{
+    const core::WindowState before = state_;
+    state_ = Moved.State;
+    if (Moved.Write) {
+        const std::string error
+            = marks_.Mark(Moved.Write->Reckoning, Moved.Write->Date, Moved.Write->Mark);
+        if (!error.empty())
+            ShowErrorBox(hwnd_, error);
+    }
+    if (ForceRedraw || Moved.Write || state_.Reckoning != before.Reckoning
+        || state_.Year != before.Year || state_.Month != before.Month
+        || state_.Today != before.Today)
+        Redraw();
+    else
+        ShowYearInBox();
+    // A chosen mark selects its day as a click would, focus and all; other moves carry the
+    // focus along only when a day has it.
+    if (Moved.Focus && (Moved.Write || DayCellFocused())) {
+        const HWND cell = Cell(*Moved.Focus);
+        if (GetFocus() == cell)
+            // Another day in the same cell: a screen reader hears the cell's new name.
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, cell, OBJID_CLIENT, CHILDID_SELF);
+        else
+            SetFocus(cell);
+    }
+    if (!Moved.Message.empty())
+        ShowPlainMessage(hwnd_, Moved.Message);
+}
+
+void TMainForm::Redraw()
+{
+    // The controls show the state; set from code, they send no command back.
+    SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(state_.Month - 1), 0);
+    const bool old = state_.Reckoning == calendar::TReckoning::Julian;
+    SendMessageW(rbOld, BM_SETCHECK, old ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(rbNew, BM_SETCHECK, old ? BST_UNCHECKED : BST_CHECKED, 0);
     // The box shows the year as the grid has it: "01917" typed reads back as 1 917.
     ShowYearInBox();
-}
-
-void TMainForm::rgStyleClick()
-{
-    udYearClick(UpDownButton::Up);
-}
-
-void TMainForm::ComboMonthChange()
-{
-    const int month = static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1;
-    view_ = core::MakeMonthView(view_.Reckoning, view_.Year, month,
-        core::ReadMonthMarks(marks_.Read(), view_.Reckoning, view_.Year, month), today_);
+    view_ = core::ViewOf(
+        state_, core::ReadMonthMarks(marks_.Read(), state_.Reckoning, state_.Year, state_.Month));
     SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
     for (int p = 0; p < core::GridCells; ++p) {
         const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];
@@ -241,66 +262,86 @@ void TMainForm::ComboMonthChange()
         // A reader keeping a cell's name asks again; it is made only then.
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Cell(p), OBJID_CLIENT, CHILDID_SELF);
     }
+    SetWindowTextIfChanged(lYearDaysCnt, std::to_wstring(view_.YearDays));
+}
+
+void TMainForm::udYearClick(UpDownButton Button)
+{
+    Apply(core::ApplyYear(TypedYear().State,
+              Button == UpDownButton::Up ? core::StepDirection::Up : core::StepDirection::Down),
+        true);
+}
+
+void TMainForm::rgStyleClick()
+{
+    Apply(core::PickReckoning(TypedYear().State,
+              SendMessageW(rbOld, BM_GETCHECK, 0, 0) == BST_CHECKED
+                  ? calendar::TReckoning::Julian
+                  : calendar::TReckoning::Gregorian),
+        true);
+}
+
+void TMainForm::ComboMonthChange()
+{
+    Apply(
+        core::PickMonth(state_, static_cast<int>(SendMessageW(ComboMonth, CB_GETCURSEL, 0, 0)) + 1),
+        true);
 }
 
 void TMainForm::StepYear(int Delta)
 {
-    // The changing event: a typed 0 steps from the side the last refresh went to.
-    if (ReadPosition() == 0)
-        SetPosition(LastUpDownButton == UpDownButton::Down ? -1 : 1);
-    const std::int32_t next = position_ + Delta;
-    if (next < calendar::MinYear || next > calendar::MaxYear)
-        return; // no wrap-around, and no refresh at the ends
-    SetPosition(next);
-    udYearClick(Delta > 0 ? UpDownButton::Up : UpDownButton::Down);
+    Apply(core::StepYear(TypedYear().State, Delta));
 }
 
 void TMainForm::StepMonths(int Months)
 {
-    const auto next = core::StepMonths(view_.Year, view_.Month, Months);
-    if (!next)
-        return;
-    SendMessageW(ComboMonth, CB_SETCURSEL, static_cast<WPARAM>(next->second - 1), 0);
-    SetPosition(next->first);
-    udYearClick(Months > 0 ? UpDownButton::Up : UpDownButton::Down);
+    Apply(core::StepMonths(state_, Months), true);
+}
+
+bool TMainForm::DayCellKey(WPARAM Key)
+{
+    // As in the system's month calendar: the arrows by a day and a week, Home and End to the
+    // month's ends, Ctrl+Home to today.
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0 || (ctrl && Key != VK_HOME))
+        return false;
+    using enum core::DayKey;
+    constexpr std::pair<WPARAM, core::DayKey> keys[] { { VK_LEFT, PreviousDay },
+        { VK_RIGHT, NextDay }, { VK_UP, PreviousWeek }, { VK_DOWN, NextWeek },
+        { VK_HOME, FirstDay }, { VK_END, LastDay } };
+    const auto key = std::find_if(
+        std::begin(keys), std::end(keys), [Key](const auto& k) { return k.first == Key; });
+    if (key == std::end(keys))
+        return false;
+    Apply(core::PressDayKey(state_, ctrl ? core::DayKey::Today : key->second));
+    return true;
 }
 
 void TMainForm::DayCellEnter(HWND CellWindow)
 {
-    for (int p = 0; p < core::GridCells; ++p)
-        if (Cell(p) == CellWindow && view_.Cells[static_cast<std::size_t>(p)].Day)
-            currentDay_ = view_.Cells[static_cast<std::size_t>(p)].Day;
+    const auto at = std::find(cells_.begin(), cells_.end(), CellWindow);
+    if (at != cells_.end())
+        Apply(core::SelectCell(state_, static_cast<int>(at - cells_.begin())));
 }
 
 void TMainForm::DayCellMenu(int Position, POINT At)
 {
-    const auto date = core::DateOfCell(view_, Position);
-    if (!date)
+    if (!core::DayMenuDate(state_, Position))
         return;
     const auto choice = ChooseDayMark(hwnd_, view_.Cells[static_cast<std::size_t>(Position)].Mark,
         Widen(core::CellMenuTitle(view_, Position)), At);
-    if (!choice)
-        return;
-    // As a click on the cell would: the day becomes the selected one.
-    SetFocus(Cell(Position));
-    currentDay_ = date->Day;
-    const std::string error = marks_.Mark(view_.Reckoning, *date, *choice);
-    if (!error.empty())
-        ShowErrorBox(hwnd_, error);
-    ComboMonthChange();
+    if (choice)
+        Apply(core::MarkDay(state_, Position, *choice));
 }
 
 void TMainForm::FirstActivation()
 {
-    const auto p = core::CellOfDay(view_, currentDay_);
-    if (p)
-        SetFocus(Cell(*p));
+    SetFocus(Cell(core::SelectedCell(state_)));
 }
 
 void TMainForm::btnDateNumberClick()
 {
-    ShowPlainMessage(
-        hwnd_, core::DateNumberMessage(view_.Year, view_.Month, currentDay_, view_.DaysCount));
+    Apply(core::ShowDateNumber(state_));
 }
 
 void TMainForm::btnSaveToClick()
@@ -396,6 +437,8 @@ LRESULT TMainForm::OnMessage(UINT Message, WPARAM W, LPARAM L)
             btnSaveToClick();
         else if (control == btnAbout && code == BN_CLICKED)
             btnAboutClick();
+        else if (control == edYear && code == EN_CHANGE && !showingYear_)
+            Apply(TypedYear());
         else if (code == EN_SETFOCUS && LOWORD(W) >= IdCell0
             && LOWORD(W) < IdCell0 + core::GridCells)
             DayCellEnter(control);
@@ -484,7 +527,7 @@ LRESULT CALLBACK TMainForm::YearBoxProcedure(
             // window; another window taking the focus for a while leaves the text alone.
             const auto next = reinterpret_cast<HWND>(W);
             if (next && IsChild(form.hwnd_, next))
-                form.ShowYearInBox();
+                form.Apply(core::LeaveYearBox(form.state_));
             break;
         }
         default:
@@ -518,6 +561,15 @@ LRESULT CALLBACK TMainForm::CellProcedure(
         if (Message == WM_KEYDOWN)
             SendMessageW(Hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Hwnd), -1);
         return 0;
+    }
+    if (Message == WM_KEYDOWN) {
+        try {
+            if (form.DayCellKey(W))
+                return 0;
+        } catch (const std::exception& error) {
+            ShowErrorBox(form.hwnd_, error.what());
+            return 0;
+        }
     }
     if (Message == WM_GETOBJECT)
         return AnswerGetObject(Hwnd, W, L, CellAccessibleText);

@@ -1,11 +1,14 @@
 // The main window, TMainForm: the month list, the year box with its spinner, the grid of 42
 // day cells, the reckoning, the year's length and the three buttons.
 //
-// Everything it shows comes from one core::MonthView, made again at every redraw from the
-// month, the year last applied and the reckoning; the window copies texts and marks from it
-// into its controls and answers their colour questions from it. Input goes the other way: the
-// year box and its spinner decide the year to apply (udYearClick), the month list and the
-// reckoning redraw, a focused day cell becomes the selected day. The dialogs get the view.
+// The window keeps one core::WindowState (core/WindowState.h). Each message it gets (a pick in
+// the month list, the spinner's step, Enter in the year box, a page or day key, a cell taking
+// the focus, a mark chosen) is translated by its handler (udYearClick, ComboMonthChange,
+// StepMonths, DayCellEnter, ...) into one move on it, and Apply paints what the move gives.
+// Everything the grid shows comes from one core::MonthView, made from the state at every
+// redraw; the window copies texts and marks from it into its controls and answers their colour
+// questions from it. No state is read back from a control's text; the year box's text is read
+// only as the user's input. The dialogs get the view.
 #pragma once
 
 #include "DayMark.h"
@@ -13,6 +16,7 @@
 #include "MonthView.h"
 #include "Win32Files.h"
 #include "Window.h"
+#include "WindowState.h"
 
 #include <array>
 #include <cstdint>
@@ -61,7 +65,8 @@ public:
 
     // The month on display, as the dialogs and the date number read it.
     const core::MonthView& View() const { return view_; }
-    int CurrentDay() const { return currentDay_; }
+    // The selected day; it may lie past the shown month's end (31 kept in February).
+    int CurrentDay() const { return state_.Selected; }
 
     // The colour a day cell's text has: its mark's, else red on Sundays, else the system's.
     static COLORREF CellColour(const core::MonthCell& Cell);
@@ -77,16 +82,26 @@ private:
     void CreateControls();
     HWND Cell(int Position) const { return cells_[static_cast<std::size_t>(Position)]; }
 
+    // Takes the state a move gives and does what it asks: writes the mark, redraws the grid
+    // when the month, the reckoning or today changed (or ForceRedraw asks: the month list, the
+    // spinner and the reckoning always read the marks file again), shows the year box, moves the
+    // focus to the selected day when a day cell has it, shows the message.
+    void Apply(const core::Moved& Moved, bool ForceRedraw = false);
+    // Lays out the state's month and puts it on the controls.
+    void Redraw();
     // The year refresh: applies the year in the year box (a typed 0 becomes 1, or -1 after a
     // step down) in the selected reckoning and redraws.
     void udYearClick(UpDownButton Button);
     void rgStyleClick();
-    // Redraws the selected month of the year last applied.
+    // The month picked in the list.
     void ComboMonthChange();
     // One step of the spinner or of Up / Down in the year box; Delta is +1 or -1.
     void StepYear(int Delta);
     // Page Up / Page Down: Months months on (back when negative).
     void StepMonths(int Months);
+    // A day key pressed on a day cell; false for another key.
+    bool DayCellKey(WPARAM Key);
+    bool DayCellFocused() const;
     void DayCellEnter(HWND Cell);
     // The day menu of the cell at Position, shown at At (screen coordinates); the mark chosen
     // is written to the marks file and the grid redrawn.
@@ -95,11 +110,11 @@ private:
     void btnSaveToClick();
     void btnAboutClick();
 
-    // The spinner's position read back from the year box: the last valid one when the text
-    // is not a year in range.
-    std::int32_t ReadPosition();
-    void SetPosition(std::int32_t Year);
-    void ShowYearInBox() { SetPosition(view_.Year); }
+    // The year box's text read as the user's input: the year it names, else the last one it
+    // named.
+    core::Moved TypedYear() const;
+    // The year box shows the state's year unless the user is typing in it.
+    void ShowYearInBox();
 
     LRESULT OnColour(HDC Dc, HWND Control);
     LRESULT OnNotify(NMHDR& Header);
@@ -126,13 +141,11 @@ private:
     HWND toolTip_ = nullptr;
     std::array<HWND, core::GridCells> cells_ {};
 
+    core::WindowState state_;
     core::MonthView view_;
-    std::optional<calendar::TDate> today_;
     files::Win32Files files_;
     core::MarksStore marks_ { files_, files::Win32MarksPlaces(files::RunningProgramDir()) };
-    std::int32_t position_ = 0; // the spinner's last valid position
-    int currentDay_ = 0;
-    UpDownButton LastUpDownButton = UpDownButton::Up;
+    bool showingYear_ = false; // the year box's text is being set from the state
     bool refusing_ = false; // a refused key is down in the year box
     std::wstring toolTipText_;
 };

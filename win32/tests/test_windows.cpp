@@ -788,6 +788,12 @@ void TestAbout()
     Check(IsWindowEnabled(form.Main.Handle()), "the about box closes");
 }
 
+// The grid position of Day in the month the form shows.
+int CellOfDay(const Form& Form, int Day)
+{
+    return *core::CellOfDay(Form.Main.View(), Day);
+}
+
 void TestPageKeys()
 {
     struct Row
@@ -825,6 +831,20 @@ void TestPageKeys()
     KeyWith(early.Item(IdCell0 + 10), VK_CONTROL, WM_KEYDOWN, VK_PRIOR);
     Check(early.Main.View().Year == -1 && early.Main.View().Month == 6,
         "Ctrl+Page Up from June 1 shows June of -1");
+
+    // The focus goes with the selected day, which sits elsewhere in the next month's grid; a
+    // 31st is kept through a shorter month, where its last day stands for it.
+    Form may({ 2001, 5, 31, false, std::nullopt }); // 31 May 2001 at position 31, 30 June at 33
+    SetFocus(may.Item(IdCell0 + CellOfDay(may, 31)));
+    Key(GetFocus(), VK_NEXT);
+    Check(GetFocus() == may.Item(IdCell0 + CellOfDay(may, 30)) && may.Main.CurrentDay() == 31,
+        "after Page Down the focus is on 30 June, standing for the 31st");
+    KeyWith(GetFocus(), VK_CONTROL, WM_KEYDOWN, VK_NEXT);
+    Check(may.Main.View().Year == 2002 && GetFocus() == may.Item(IdCell0 + CellOfDay(may, 30)),
+        "after Ctrl+Page Down the focus is on 30 June 2002");
+    Key(GetFocus(), VK_NEXT);
+    Check(GetFocus() == may.Item(IdCell0 + CellOfDay(may, 31)) && may.Main.CurrentDay() == 31,
+        "and in July on the 31st");
 }
 
 // A move to a monitor of twice the DPI lays the controls out twice as big.
@@ -948,6 +968,80 @@ AccessibleRead ReadAccessible(HWND Window)
     SysFreeString(description);
     object->Release();
     return read;
+}
+
+// The day keys on a focused day, each row from where the one before it left: the selected day
+// moves, its month is shown, it has the focus and a screen reader hears its date.
+void TestDayKeys()
+{
+    struct Row
+    {
+        const char* Name;
+        WPARAM Key;
+        bool Ctrl;
+        std::int32_t Year;
+        int Month;
+        int Day;
+    };
+    const Row rows[] = {
+        { "Right: a day on", VK_RIGHT, false, 2001, 3, 8 },
+        { "Down: a week on", VK_DOWN, false, 2001, 3, 15 },
+        { "Left: a day back", VK_LEFT, false, 2001, 3, 14 },
+        { "End: the month's last day", VK_END, false, 2001, 3, 31 },
+        { "Right from the 31st: into April", VK_RIGHT, false, 2001, 4, 1 },
+        { "Up from 1 April: into March", VK_UP, false, 2001, 3, 25 },
+        { "Home: the month's first day", VK_HOME, false, 2001, 3, 1 },
+        { "Up from 1 March: into February", VK_UP, false, 2001, 2, 22 },
+        { "Ctrl+Home: today", VK_HOME, true, 2001, 3, 7 },
+    };
+    Form form; // 7 March 2001 is today
+    SetFocus(form.Item(IdCell0 + 9));
+    for (const Row& row : rows) {
+        if (row.Ctrl)
+            KeyWith(GetFocus(), VK_CONTROL, WM_KEYDOWN, row.Key);
+        else
+            Key(GetFocus(), row.Key);
+        Check(form.Main.View().Year == row.Year && form.Main.View().Month == row.Month
+                && form.Main.CurrentDay() == row.Day,
+            row.Name);
+        Check(WindowText(form.Item(IdComboMonth))
+                == Widen(core::MonthNames[static_cast<std::size_t>(row.Month - 1)]),
+            std::string(row.Name) + ": the month list follows");
+        const HWND cell = form.Item(IdCell0 + CellOfDay(form, row.Day));
+        Check(GetFocus() == cell, std::string(row.Name) + ": the day has the focus");
+        const std::wstring name = ReadAccessible(cell).Name;
+        Check(name.find(L", " + std::to_wstring(row.Day) + L" ") != std::wstring::npos
+                && name.find(std::to_wstring(row.Year) + L" г.") != std::wstring::npos,
+            std::string(row.Name) + ": a screen reader hears the day", Narrow(name));
+    }
+}
+
+// Today is selected in the reckoning shown, at start-up and after a switch, and the date
+// number names it: 17 December 2026 is the 4th by the old style.
+void TestTodayInShownReckoning()
+{
+    const calendar::TDate today { 2026, 12, 17 };
+    const auto dateNumber = [](const Form& Form) {
+        std::wstring text;
+        WhenOpen(Titled(AppTitle), [&](HWND Box) {
+            text = MessageText(Box);
+            SendMessageW(Box, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(Form.Item(IdDateNumber), BM_CLICK, 0, 0);
+        return text.substr(0, text.find(L'\n'));
+    };
+    {
+        Form old({ 2026, 12, 17, true, today });
+        Check(old.Main.CurrentDay() == 4, "opened in the old style, the 4th is selected");
+        CheckEqual(dateNumber(old), L"Дата: 4.12.2026", "and the date number names it");
+    }
+    Form form({ 2026, 12, 17, false, today });
+    SetFocus(form.Item(IdCell0 + CellOfDay(form, 10))); // another day selected first
+    Click(form.Item(IdStyleOld));
+    Check(form.Main.CurrentDay() == 4, "switched to the old style, the 4th is selected");
+    CheckEqual(dateNumber(form), L"Дата: 4.12.2026", "and the date number names it");
+    Click(form.Item(IdStyleNew));
+    Check(form.Main.CurrentDay() == 17, "switched back, the 17th is selected");
 }
 
 // What a screen reader reads of a day cell is the core's words.
@@ -1091,6 +1185,8 @@ int main()
     TestSaveFailures();
     TestAbout();
     TestPageKeys();
+    TestDayKeys();
+    TestTodayInShownReckoning();
     TestToolTip();
     TestDayMenu();
     TestMarksWrite();

@@ -116,6 +116,8 @@ TMainForm::~TMainForm()
         RemovePropW(cell, CellFormProperty);
     if (toolTip_)
         DestroyWindow(toolTip_);
+    if (selectionBrush_)
+        DeleteObject(selectionBrush_);
 }
 
 void TMainForm::CreateControls()
@@ -148,10 +150,8 @@ void TMainForm::CreateControls()
         SetPropW(Cell(p), CellFormProperty, this);
     }
 
-    // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
-    // to the number's label, as a label sized to its text does.
-    AddControl(
-        WC_STATICW, L"Дней в году:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IdYearLeap, 82, 208, 67, 13);
+    // Set against the number: a wider font takes room from the left, not the number's.
+    AddControl(WC_STATICW, L"Дней в году:", SS_RIGHT | SS_NOPREFIX, IdYearLeap, 82, 208, 64, 13);
     lYearDaysCnt = AddControl(WC_STATICW, L"366", SS_LEFT, IdYearDaysCnt, 149, 208, 18, 13);
     const HWND rgStyle = AddControl(WC_BUTTONW, L" Стиль ", BS_GROUPBOX, IdRgStyle, 4, 202, 74, 50);
     rbNew = AddControl(WC_BUTTONW, L"Новый", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IdStyleNew,
@@ -188,6 +188,15 @@ void TMainForm::CreateControls()
         addTool(cell);
 }
 
+COLORREF TMainForm::SelectionTint()
+{
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF base = GetSysColor(COLOR_WINDOW);
+    const auto mix = [](int A, int B) { return static_cast<BYTE>((A + 3 * B) / 4); };
+    return RGB(mix(GetRValue(highlight), GetRValue(base)),
+        mix(GetGValue(highlight), GetGValue(base)), mix(GetBValue(highlight), GetBValue(base)));
+}
+
 COLORREF TMainForm::CellColour(const core::MonthCell& Cell)
 {
     if (Cell.Mark != core::DayMark::None)
@@ -222,6 +231,8 @@ void TMainForm::udYearClick(UpDownButton Button)
     SetWindowTextIfChanged(lYearDaysCnt, std::to_wstring(view_.YearDays));
     // The box shows the year as the grid has it: "01917" typed reads back as 1 917.
     ShowYearInBox();
+    // A tooltip up over the year box asks for its text again.
+    SendMessageW(toolTip_, TTM_UPDATE, 0, 0);
 }
 
 void TMainForm::rgStyleClick()
@@ -269,9 +280,22 @@ void TMainForm::StepMonths(int Months)
 
 void TMainForm::DayCellEnter(HWND CellWindow)
 {
-    for (int p = 0; p < core::GridCells; ++p)
-        if (Cell(p) == CellWindow && view_.Cells[static_cast<std::size_t>(p)].Day)
+    for (int p = 0; p < core::GridCells; ++p) {
+        if (Cell(p) == CellWindow && view_.Cells[static_cast<std::size_t>(p)].Day) {
+            // The day selected before and the one now are drawn anew.
+            if (const auto before = core::CellOfDay(view_, currentDay_))
+                RedrawWindow(Cell(*before), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
             currentDay_ = view_.Cells[static_cast<std::size_t>(p)].Day;
+            RedrawWindow(CellWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
+    }
+}
+
+bool TMainForm::IsSelected(int Position) const
+{
+    const int day = view_.Cells[static_cast<std::size_t>(Position)].Day;
+    // A selected day beyond a shorter month shows as its last day.
+    return day && day == std::min(currentDay_, static_cast<int>(view_.DaysCount));
 }
 
 void TMainForm::DayCellMenu(int Position, POINT At)
@@ -316,8 +340,28 @@ void TMainForm::btnAboutClick()
     ShowAboutForm(hwnd_);
 }
 
+bool TMainForm::WheelOverYear(const MSG& Message)
+{
+    const POINT at { GET_X_LPARAM(Message.lParam), GET_Y_LPARAM(Message.lParam) };
+    RECT box;
+    RECT arrows;
+    GetWindowRect(edYear, &box);
+    GetWindowRect(udYear, &arrows);
+    if (!PtInRect(&box, at) && !PtInRect(&arrows, at))
+        return false;
+    wheelDelta_ += GET_WHEEL_DELTA_WPARAM(Message.wParam);
+    for (; wheelDelta_ >= WHEEL_DELTA; wheelDelta_ -= WHEEL_DELTA)
+        StepYear(1);
+    for (; wheelDelta_ <= -WHEEL_DELTA; wheelDelta_ += WHEEL_DELTA)
+        StepYear(-1);
+    return true;
+}
+
 bool TMainForm::PreTranslate(MSG& Message)
 {
+    // The wheel comes to the control with the focus; what it turns is the one under it.
+    if (Message.message == WM_MOUSEWHEEL)
+        return WheelOverYear(Message);
     // Through time from any control: Page Up / Page Down a month, with Ctrl a year. An open
     // month list keeps its own Page keys.
     if (Message.message == WM_KEYDOWN && (Message.wParam == VK_PRIOR || Message.wParam == VK_NEXT)
@@ -333,8 +377,17 @@ LRESULT TMainForm::OnColour(HDC Dc, HWND Control)
 {
     for (int p = 0; p < core::GridCells; ++p) {
         if (Cell(p) == Control) {
-            // Read-only, the cells keep the look of an edit box that takes text.
+            // Read-only, the cells keep the look of an edit box that takes text. The selected
+            // day has a light tint of the selection colour behind a text that keeps its own
+            // colour: a selected Sunday or marked day stays red or marked.
             SetTextColor(Dc, CellColour(view_.Cells[static_cast<std::size_t>(p)]));
+            if (IsSelected(p)) {
+                const COLORREF tint = SelectionTint();
+                if (!selectionBrush_)
+                    selectionBrush_ = CreateSolidBrush(tint);
+                SetBkColor(Dc, tint);
+                return reinterpret_cast<LRESULT>(selectionBrush_);
+            }
             SetBkColor(Dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
@@ -540,18 +593,30 @@ LRESULT CALLBACK TMainForm::CellProcedure(
         }
         return 0;
     }
+    // The tint shows the selected day; the edit box's own selection would paint over its
+    // colour, and its caret would blink in it.
+    if (Message == WM_GETDLGCODE)
+        return DefSubclassProc(Hwnd, Message, W, L) & ~DLGC_HASSETSEL;
+    if (Message == EM_SETSEL)
+        return 0;
     const LRESULT result = DefSubclassProc(Hwnd, Message, W, L);
+    if (Message == WM_SETFOCUS)
+        HideCaret(Hwnd);
     if (Message == WM_NCPAINT) {
-        // Today's frame is drawn over the cell's border, which its text never repaints.
-        if (form.view_.Cells[static_cast<std::size_t>(p)].Today) {
+        // Today's frame, two pixels, and the selected day's, one, are drawn over the cell's
+        // border, which its text never repaints.
+        const bool today = form.view_.Cells[static_cast<std::size_t>(p)].Today;
+        if (today || form.IsSelected(p)) {
             RECT frame;
             GetWindowRect(Hwnd, &frame);
             OffsetRect(&frame, -frame.left, -frame.top);
             const HDC dc = GetWindowDC(Hwnd);
             const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
             FrameRect(dc, &frame, brush);
-            InflateRect(&frame, -1, -1);
-            FrameRect(dc, &frame, brush);
+            if (today) {
+                InflateRect(&frame, -1, -1);
+                FrameRect(dc, &frame, brush);
+            }
             ReleaseDC(Hwnd, dc);
         }
     }

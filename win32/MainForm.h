@@ -63,6 +63,8 @@ public:
 
     // The colour a day cell's text has: its mark's, else red on Sundays, else the system's.
     static COLORREF CellColour(const core::MonthCell& Cell);
+    // The background of the selected day: a light tint of the system's selection colour.
+    static COLORREF SelectionTint();
 
     bool PreTranslate(MSG& Message) override;
 
@@ -100,6 +102,10 @@ private:
     void ShowYearInBox() { SetPosition(view_.Year); }
 
     LRESULT OnColour(HDC Dc, HWND Control);
+    // The wheel over the year box or its arrows steps the year, a step a notch.
+    bool WheelOverYear(const MSG& Message);
+    // Whether the cell at Position shows the selected day.
+    bool IsSelected(int Position) const;
     LRESULT OnNotify(NMHDR& Header);
     std::wstring ToolTipText(HWND Tool) const;
 
@@ -133,6 +139,8 @@ private:
     UpDownButton LastUpDownButton = UpDownButton::Up;
     bool refusing_ = false; // a refused key is down in the year box
     std::wstring toolTipText_;
+    int wheelDelta_ = 0; // a touchpad's turns short of a notch, kept for the next
+    HBRUSH selectionBrush_ = nullptr;
 };
 
 } // namespace win32

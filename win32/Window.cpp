@@ -188,7 +188,7 @@ void Window::DeleteFonts()
     }
 }
 
-void Window::ApplyLayout()
+void Window::ApplyLayout(const POINT* At)
 {
     // Fonts of the old DPI stay selected until every control has its new one.
     HFONT old[4];
@@ -196,13 +196,13 @@ void Window::ApplyLayout()
     std::fill(std::begin(fonts_), std::end(fonts_), nullptr);
     for (const Placed& p : placed_)
         SendMessageW(p.Control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(p.Font)), FALSE);
-    FitLayout();
+    FitLayout(At);
     for (HFONT font : old)
         if (font)
             DeleteObject(font);
 }
 
-void Window::FitLayout()
+void Window::FitLayout(const POINT* At)
 {
     const UINT dpi = Dpi();
     std::vector<LayoutItem> items;
@@ -221,12 +221,17 @@ void Window::FitLayout()
             p.bottom - p.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    RECT frame { 0, 0, client.ClientWidth, client.ClientHeight };
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
-    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as the window has it now: by the time a DPI change is announced, the system
+    // has drawn the caption and borders for the new DPI already.
+    RECT frame;
+    RECT inside;
+    GetWindowRect(hwnd_, &frame);
+    GetClientRect(hwnd_, &inside);
+    // One move and resize: a window manager answering two in a row may send the first back.
+    SetWindowPos(hwnd_, nullptr, At ? At->x : 0, At ? At->y : 0,
+        client.ClientWidth + (frame.right - frame.left) - inside.right,
+        client.ClientHeight + (frame.bottom - frame.top) - inside.bottom,
+        (At ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_NOACTIVATE);
     for (const Placed& p : placed_)
         InvalidateRect(p.Control, nullptr, TRUE);
 }
@@ -402,12 +407,11 @@ LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
     switch (Message) {
     case WM_DPICHANGED: {
         // The message names the new DPI; the window's own answer may lag behind it.
+        // The place suggested, at the size the layout takes there.
         dpi_ = HIWORD(W);
         const RECT* suggested = reinterpret_cast<const RECT*>(L);
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-            suggested->right - suggested->left, suggested->bottom - suggested->top,
-            SWP_NOZORDER | SWP_NOACTIVATE);
-        ApplyLayout();
+        const POINT at { suggested->left, suggested->top };
+        ApplyLayout(&at);
         return 0;
     }
     case WM_SHOWWINDOW:

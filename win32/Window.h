@@ -62,12 +62,12 @@ protected:
     HWND AddControl(const wchar_t* ClassName, std::wstring_view Text, DWORD Style, int Id, int Left,
         int Top, int Width, int Height, FontStyle Font = FontStyle::Normal, DWORD ExStyle = 0);
     // Sets every control's font for the window's DPI, then lays them out (FitLayout).
-    void ApplyLayout();
+    void ApplyLayout(const POINT* At = nullptr);
     // Moves every control to its place at the window's DPI, each text given the room it takes
     // in the font it has (DPI and fonts differ between machines) with its neighbours moved
     // rather than covered (FitPlaces), and sizes the window to hold them. Done when the window
-    // first shows and at every DPI change.
-    void FitLayout();
+    // first shows and at every DPI change, then with the window's new top-left corner At.
+    void FitLayout(const POINT* At = nullptr);
 
     virtual LRESULT OnMessage(UINT Message, WPARAM W, LPARAM L);
     // The focus when the window is first activated: its first tab stop.

@@ -7,6 +7,7 @@
 // prints what failed, and the last line is "N passed, N failed"; an exception nobody caught
 // ends the program with a non-zero status.
 #include "About.h"
+#include "HelpBox.h"
 #include "MainForm.h"
 #include "SaveTo.h"
 #include "Start.h"
@@ -997,13 +998,29 @@ void TestSelectedDay()
     Form form; // 7 March 2001, today, selected; the 4th a Sunday
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    // Inside the cell's border (the edge two pixels, the frames over it), clear of the text.
-    auto inside = [&](int Position) { return PixelOf(form.Item(IdCell0 + Position), { 3, 3 }); };
+    // Inside the cell's border (the edge two pixels, the frames over it), clear of the text
+    // and the caret, which stand at the left.
+    auto inside = [&](int Position) {
+        RECT cell;
+        GetWindowRect(form.Item(IdCell0 + Position), &cell);
+        return PixelOf(form.Item(IdCell0 + Position),
+            { cell.right - cell.left - 4, cell.bottom - cell.top - 4 });
+    };
+    // Each of its channels between the window's and the selection colour's.
+    auto tinted = [&](COLORREF Colour) {
+        const auto between = [](int Value, int A, int B) {
+            return Value >= std::min(A, B) && Value <= std::max(A, B);
+        };
+        return Colour != window && Colour != highlight
+            && between(GetRValue(Colour), GetRValue(window), GetRValue(highlight))
+            && between(GetGValue(Colour), GetGValue(window), GetGValue(highlight))
+            && between(GetBValue(Colour), GetBValue(window), GetBValue(highlight));
+    };
     auto frame = [&](int Position, int Depth) {
         return PixelOf(form.Item(IdCell0 + Position), { Depth, Depth }) == highlight;
     };
     const COLORREF tint = inside(9);
-    Check(tint != window && tint != highlight, "the selected day is tinted");
+    Check(tinted(tint), "the selected day is tinted");
     Check(frame(9, 0) && frame(9, 1), "today, selected, keeps its frame of two pixels");
     Check(inside(10) == window && !frame(10, 0), "another day is neither tinted nor framed");
     SetFocus(form.Item(IdCell0 + 6)); // the 4th
@@ -1154,6 +1171,34 @@ void TestCommandLine()
     Check(std::holds_alternative<int>(bad) && std::get<int>(bad) == 2,
         "a month that does not exist ends with status 2");
     Check(box.starts_with(L"Неверный месяц «13»"), "and says so in the error box", Narrow(box));
+    // The help in a box whose columns line up and whose lines do not wrap, for "/?" as for
+    // --help.
+    for (const wchar_t* asked : { L"/?", L"--help" }) {
+        const std::string name = Narrow(asked);
+        std::string faults = "(no box)";
+        std::vector<LONG> rightColumn;
+        WhenOpen(Titled(AppTitle), [&](HWND Help) {
+            faults = LayoutFaults(Help);
+            for (int id = IdHelpLine0 + 1; GetDlgItem(Help, id - 1); id += 2) {
+                if (const HWND right = GetDlgItem(Help, id)) {
+                    RECT place;
+                    GetWindowRect(right, &place);
+                    rightColumn.push_back(place.left);
+                }
+            }
+            box = WindowText(GetDlgItem(Help, IdHelpLine0));
+            Key(GetFocus(), VK_RETURN);
+        });
+        const auto help = StartFromCommandLine({ asked }, today);
+        Check(std::holds_alternative<int>(help) && std::get<int>(help) == 0,
+            name + " ends with status 0");
+        Check(box.starts_with(L"Использование: dalvorin"), name + " shows the help", Narrow(box));
+        Check(faults.empty(), name + ": every line of the help is whole", faults);
+        Check(rightColumn.size() >= 5
+                && std::count(rightColumn.begin(), rightColumn.end(), rightColumn.front())
+                    == static_cast<std::ptrdiff_t>(rightColumn.size()),
+            name + ": the help's second column lines up", std::to_string(rightColumn.size()));
+    }
     const auto version = run({ L"--version" }, &box);
     CheckEqual(box, L"Dalvorin " + Widen(DALVORIN_VERSION), "--version names the version");
     Check(std::holds_alternative<int>(version) && std::get<int>(version) == 0,

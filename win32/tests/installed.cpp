@@ -6,6 +6,7 @@
 // A plain harness like the windows' test: the last line is "N passed, N failed".
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <windows.h>
 
 namespace {
@@ -67,6 +68,23 @@ int PixelsOf(HWND Window, COLORREF Colour)
     return count;
 }
 
+// A value of the file's version details, as its properties show them (the Russian block).
+std::wstring VersionValue(const std::wstring& File, const wchar_t* Name)
+{
+    DWORD ignored = 0;
+    std::wstring data(GetFileVersionInfoSizeW(File.c_str(), &ignored) / sizeof(wchar_t) + 1, L'\0');
+    if (!GetFileVersionInfoW(File.c_str(), 0, static_cast<DWORD>(data.size() * sizeof(wchar_t)),
+            data.data()))
+        return L"(no version details)";
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041904B0\\") + Name;
+    if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)
+        || !value)
+        return L"(none)";
+    return value;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -77,6 +95,17 @@ int wmain(int argc, wchar_t** argv)
     }
     const std::wstring program = argv[1];
     const std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
+    const std::pair<const wchar_t*, std::wstring> details[] = {
+        { L"ProductName", L"Dalvorin" },
+        { L"FileDescription", L"Далворин, настольный календарь" },
+        { L"CompanyName", L"Dalvorin developers" },
+        { L"LegalCopyright", L"\u00A9 2000-2026 Dalvorin developers" },
+    };
+    for (const auto& [name, expected] : details)
+        Check(VersionValue(program, name) == expected, "the program's version details",
+            std::wstring(name) + L": " + VersionValue(program, name));
+    Check(VersionValue(program, L"FileVersion").find(L'.') != std::wstring::npos,
+        "the program's version details name its version", VersionValue(program, L"FileVersion"));
     std::wstring line = L"\"" + program + L"\" Январь 2025";
     STARTUPINFOW start {};
     start.cb = sizeof start;

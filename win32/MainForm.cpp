@@ -600,7 +600,8 @@ LRESULT CALLBACK TMainForm::CellProcedure(
     if (Message == EM_SETSEL)
         return 0;
     const LRESULT result = DefSubclassProc(Hwnd, Message, W, L);
-    if (Message == WM_SETFOCUS)
+    // The edit box makes its caret anew with the focus and with a new font (a DPI change).
+    if (Message == WM_SETFOCUS || (Message == WM_SETFONT && GetFocus() == Hwnd))
         HideCaret(Hwnd);
     if (Message == WM_NCPAINT) {
         // Today's frame, two pixels, and the selected day's, one, are drawn over the cell's

@@ -94,5 +94,6 @@ if ! msiinfo export "$msi" Shortcut | grep -q 'DALVORIN|Далворин'; then
     echo "package-windows: the shortcut's Russian name did not reach $msi" >&2
     exit 1
 fi
-rm -rf "$stage"
+# The folder stays for scripts/test-installer.sh, which builds a later version from it.
+rm -rf "$stage/tables"
 echo "package-windows: $out/dalvorin.exe ($size bytes), $out/dalvorin-$version-windows.zip, $msi"

@@ -78,6 +78,18 @@ else
 fi
 
 check "nothing is written into the user's %APPDATA%" test ! -e "$(dirname "$user_marks")"
+
+# An upgrade: the same package at a later version, built from the folder make windows left.
+later=${version%.*}.$((${version##*.} + 1))
+(cd build/windows/msi && wixl -a x64 -D Version="$later" -D SizeKiB=1 -D Bin=. -D HasCal=no \
+    -o ../upgrade.msi dalvorin.wxs)
+check "msiexec /i of a later version upgrades with status 0" \
+    wine msiexec /i "$(winepath -w build/windows/upgrade.msi)" /qn
+check "the list of programs has the later version" entry_has DisplayVersion "$later"
+check "and no longer the earlier one" eval '! entry_has DisplayVersion "$version"'
+check "the program is in place" test -f "$drive/Program Files/Dalvorin/dalvorin.exe"
+check "the shared marks are in place" test -f "$drive/ProgramData/Dalvorin/reddates.ini"
+msi=build/windows/upgrade.msi
 # A user's own marks, as marking a day makes them: the file is theirs, and stays as it is.
 mkdir -p "$(dirname "$user_marks")"
 printf '[\xD0\x9C\xD0\xB0\xD0\xB9]\r\nLimeDates=1\r\n' >"$user_marks"

@@ -41,6 +41,7 @@ void TFormAbout::lquellmarClick()
 {
     // Without a mail program the click does nothing: the box has no other way to offer.
     const std::wstring link = L"mailto:" + ContactAddress;
+    StartCom();
     ShellExecuteW(hwnd_, L"open", link.c_str(), nullptr, nullptr, SW_SHOW);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <objbase.h>
 #include <iterator>
 #include <stdexcept>
 
@@ -58,6 +59,12 @@ ControlKind KindOf(HWND Control)
 }
 
 } // namespace
+
+void StartCom()
+{
+    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)started;
+}
 
 void ShowErrorBox(HWND Owner, std::string_view Message)
 {

@@ -108,6 +108,11 @@ Growth TextGrowth(HWND Control);
 // The height of a line of text in the windows as they were drawn, at 96 dpi.
 inline constexpr int DesignLineHeight = 13;
 
+// Starts COM on this thread once, when first needed: the screen reader's questions, the file
+// dialog and the mail link need it, the first window does not, and loading it early costs
+// the start-up.
+void StartCom();
+
 // The program's message loop for its main window; returns the exit code of WM_QUIT.
 int RunMessageLoop(Window& Main);
 // Handles the messages waiting in this thread's queue as the loops do (keys first to the

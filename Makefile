@@ -5,7 +5,8 @@
 #   make bench  build optimised and run the benchmarks
 #   make package  build the Debian package build/package/dalvorin_<version>_<arch>.deb
 #   make test-windows  the core's tests and the Windows program's, cross-built with MinGW-w64, run under Wine
-#   make windows  the Windows program build/windows/dalvorin.exe (optimised) and its zip build/windows/dalvorin-<version>-windows.zip
+#   make windows  the Windows program build/windows/dalvorin.exe (optimised), its zip build/windows/dalvorin-<version>-windows.zip
+#                 and its installer build/windows/dalvorin-<version>.msi, installed, started and uninstalled under Wine
 .PHONY: run test test-asan test-windows windows bench bootstrap bootstrap-windows build clean fuzz package
 
 bootstrap:
@@ -38,6 +39,9 @@ windows: bootstrap-windows
 	@cmake --preset windows-release >/dev/null
 	@cmake --build --preset windows-release
 	@scripts/package-windows.sh
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows --target win32_installed
+	@scripts/test-installer.sh
 
 bench: bootstrap
 	@cmake --preset release >/dev/null

@@ -9,7 +9,8 @@
 #   libutfcpp-dev               the core's UTF-8 library, header-only
 #   xvfb, xauth, openbox, x11-utils  a display with a window manager for the windows' test
 #   zip                         the Windows program's zip
+#   wixl, wixl-data, msitools   its installer (.msi) and the look into it
 set -euo pipefail
 exec "$(dirname "$0")/bootstrap.sh" cmake ninja-build make \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine googletest \
-    libutfcpp-dev xvfb xauth openbox x11-utils zip
+    libutfcpp-dev xvfb xauth openbox x11-utils zip wixl wixl-data msitools

@@ -3,9 +3,12 @@
 # first, in build/windows-release):
 #   build/windows/dalvorin.exe                     the program, static and stripped
 #   build/windows/dalvorin-cal.exe                 the terminal calendar, a console program
-#   build/windows/dalvorin-<version>-windows.zip   both, README.md and the sample marks file
+#   build/windows/dalvorin-<version>-windows.zip   the portable folder: both, the Windows README
+#                                                  (README.txt) and the sample marks file
+#   build/windows/dalvorin-<version>.msi           the installer (win32/package/dalvorin.wxs)
 # and checks that each program stays small (at most 1 MiB) and imports nothing but the
 # system's own DLLs: a DLL of ours or of the compiler's would be missing on the user's machine.
+# Text files are written as Notepad reads them best: UTF-8 with a byte-order mark, CR LF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/windows
@@ -32,11 +35,66 @@ for program in win32/dalvorin cli/dalvorin-cal; do
     sizes+=("$name $size bytes")
 done
 
+# A text for Notepad: a byte-order mark, CR LF line ends.
+windows_text() {
+    printf '\xEF\xBB\xBF'
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$@"
+}
+# The sample marks file with the header that speaks of Windows' folders instead of Linux's.
+windows_marks() {
+    windows_text win32/package/reddates-header.txt <(sed -n '/^[^;]/,$p' data/reddates.ini)
+}
+
+# Copies what both forms hold into the folder $1.
+fill() {
+    cp "$out/dalvorin.exe" "$1/"
+    windows_text win32/package/README.txt >"$1/README.txt"
+    windows_marks >"$1/reddates.ini"
+    cp "$out/dalvorin-cal.exe" "$1/"
+}
+
 stage=$out/zip/dalvorin-$version
 rm -rf "$out/zip" "$out/dalvorin-$version-windows.zip"
 mkdir -p "$stage"
-cp "$out/dalvorin.exe" "$out/dalvorin-cal.exe" README.md "$stage/"
-cp data/reddates.ini "$stage/reddates.ini"
+fill "$stage"
 (cd "$out/zip" && zip -q -X -r "../dalvorin-$version-windows.zip" "dalvorin-$version")
 rm -rf "$out/zip"
-echo "package-windows: ${sizes[*]}, $out/dalvorin-$version-windows.zip"
+
+# The installer. wixl takes its files by paths relative to where it runs.
+msi=$out/dalvorin-$version.msi
+stage=$out/msi
+rm -rf "$stage" "$msi"
+mkdir -p "$stage"
+fill "$stage"
+cp win32/dalvorin.ico win32/package/dalvorin.wxs "$stage/"
+has_cal=no
+[[ -f $stage/dalvorin-cal.exe ]] && has_cal=yes
+size_kib=$(du -k -c "$stage"/*.exe "$stage"/*.txt "$stage"/*.ini | tail -n 1 | cut -f 1)
+(cd "$stage" && wixl -a x64 -D Version="$version" -D SizeKiB="$size_kib" -D Bin=. -D HasCal=$has_cal \
+    -o "../$(basename "$msi")" dalvorin.wxs)
+# wixl 0.101 drops every letter that is not ASCII from the tables: the Russian texts go in
+# afterwards through Wine's msidb, which reads the tables' files in the ANSI code page of its
+# locale (Windows-1251 for Russian), and the database takes that code page.
+mkdir -p "$stage/tables"
+printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$stage/tables/_ForceCodepage.idt"
+msiinfo export "$msi" Shortcut \
+    | sed -e 's/\tProgramMenuFolder\tDalvorin\t/\tProgramMenuFolder\tDALVORIN|Далворин\t/' \
+        -e 's/\tDalvorin, a desktop calendar\t/\tДалворин, настольный календарь\t/' \
+    | iconv -f UTF-8 -t CP1251 >"$stage/tables/Shortcut.idt"
+msiinfo export "$msi" Property \
+    | sed -e 's/^ARPCOMMENTS\t.*\r$/ARPCOMMENTS\tДалворин, настольный календарь\r/' \
+    | iconv -f UTF-8 -t CP1251 >"$stage/tables/Property.idt"
+export WINEPREFIX=${WINEPREFIX:-$PWD/$out/wine} WINEDEBUG=-all
+if [[ ! -d $WINEPREFIX ]]; then
+    DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+fi
+DISPLAY= LC_ALL=ru_RU.UTF-8 wine msidb -d "$(winepath -w "$msi")" -f "$(winepath -w "$stage/tables")" \
+    -i _ForceCodepage.idt Shortcut.idt Property.idt
+wineserver -w
+if ! msiinfo export "$msi" Shortcut | grep -q 'DALVORIN|Далворин'; then
+    echo "package-windows: the shortcut's Russian name did not reach $msi" >&2
+    exit 1
+fi
+# The folder stays for scripts/test-installer.sh, which builds a later version from it.
+rm -rf "$stage/tables"
+echo "package-windows: ${sizes[*]}, $out/dalvorin-$version-windows.zip, $msi"

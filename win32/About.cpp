@@ -20,23 +20,28 @@ TFormAbout::TFormAbout(HWND Owner)
     btnClose
         = AddControl(WC_BUTTONW, L"Закрыть", BS_PUSHBUTTON | WS_TABSTOP, IdClose, 36, 166, 100, 24);
     const DWORD label = SS_NOPREFIX;
-    AddControl(WC_STATICW, L"Dalvorin", label, 0, 35, 5, 101, 13, FontStyle::BoldItalic);
-    AddControl(WC_STATICW, L"Далворин", label, 0, 27, 20, 119, 13, FontStyle::BoldItalic);
+    AddControl(WC_STATICW, L"Dalvorin", label | SS_CENTER, 0, 35, 5, 101, 13,
+        FontStyle::BoldItalic);
+    AddControl(WC_STATICW, L"Далворин", label | SS_CENTER, 0, 27, 20, 119, 13,
+        FontStyle::BoldItalic);
+    // The lines break where the other Dalvorin window breaks them, and never inside a date,
+    // whatever the font: a line too long for the label widens it instead.
     AddControl(WC_STATICW,
-        L"Эта программа была сделана в период с 30 декабря 2000 года по 3 января 2001 года",
+        L"Эта программа была сделана\nв период с 30 декабря 2000\nгода по 3 января 2001 года",
         label | SS_CENTER, 0, 6, 40, 161, 39);
     AddControl(WC_STATICW, L"Программист: Quellmar", label, 0, 16, 121, 140, 13, FontStyle::Italic);
-    AddControl(WC_STATICW, L"e-mail:", label, 0, 21, 142, 30, 13);
+    AddControl(WC_STATICW, L"e-mail:", label | SS_RIGHT, 0, 14, 142, 37, 13);
     lquellmar = AddControl(WC_STATICW, ContactAddress, label | SS_NOTIFY, IdMail, 54, 142, 99, 13,
         FontStyle::Underline);
-    AddControl(WC_STATICW, L"Доработана в период с 25 по 26 февраля 2001 года", label | SS_CENTER,
-        0, 14, 86, 137, 26);
+    AddControl(WC_STATICW, L"Доработана в период с 25\nпо 26 февраля 2001 года",
+        label | SS_CENTER, 0, 14, 86, 137, 26);
 }
 
 void TFormAbout::lquellmarClick()
 {
     // Without a mail program the click does nothing: the box has no other way to offer.
     const std::wstring link = L"mailto:" + ContactAddress;
+    StartCom();
     ShellExecuteW(hwnd_, L"open", link.c_str(), nullptr, nullptr, SW_SHOW);
 }
 

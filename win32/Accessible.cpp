@@ -1,5 +1,7 @@
 #include "Accessible.h"
 
+#include "Window.h"
+
 #include <ole2.h>
 #include <oleacc.h>
 
@@ -191,6 +193,7 @@ LRESULT AnswerGetObject(HWND Control, WPARAM W, LPARAM L, AccessibleText Text)
 {
     if (static_cast<LONG>(L) != OBJID_CLIENT)
         return 0;
+    StartCom();
     IAccessible* inner = nullptr;
     if (FAILED(CreateStdAccessibleObject(
             Control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&inner))))

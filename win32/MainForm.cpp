@@ -111,6 +111,8 @@ TMainForm::~TMainForm()
         RemovePropW(cell, CellFormProperty);
     if (toolTip_)
         DestroyWindow(toolTip_);
+    if (selectionBrush_)
+        DeleteObject(selectionBrush_);
 }
 
 void TMainForm::CreateControls()
@@ -143,10 +145,8 @@ void TMainForm::CreateControls()
         SetPropW(Cell(p), CellFormProperty, this);
     }
 
-    // Fonts wider than the one the window was drawn for would wrap the caption: it may run on
-    // to the number's label, as a label sized to its text does.
-    AddControl(
-        WC_STATICW, L"Дней в году:", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IdYearLeap, 82, 208, 67, 13);
+    // Set against the number: a wider font takes room from the left, not the number's.
+    AddControl(WC_STATICW, L"Дней в году:", SS_RIGHT | SS_NOPREFIX, IdYearLeap, 82, 208, 64, 13);
     lYearDaysCnt = AddControl(WC_STATICW, L"366", SS_LEFT, IdYearDaysCnt, 149, 208, 18, 13);
     const HWND rgStyle = AddControl(WC_BUTTONW, L" Стиль ", BS_GROUPBOX, IdRgStyle, 4, 202, 74, 50);
     rbNew = AddControl(WC_BUTTONW, L"Новый", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, IdStyleNew,
@@ -181,6 +181,15 @@ void TMainForm::CreateControls()
     addTool(edYear);
     for (const HWND cell : cells_)
         addTool(cell);
+}
+
+COLORREF TMainForm::SelectionTint()
+{
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF base = GetSysColor(COLOR_WINDOW);
+    const auto mix = [](int A, int B) { return static_cast<BYTE>((A + 3 * B) / 4); };
+    return RGB(mix(GetRValue(highlight), GetRValue(base)),
+        mix(GetGValue(highlight), GetGValue(base)), mix(GetBValue(highlight), GetBValue(base)));
 }
 
 COLORREF TMainForm::CellColour(const core::MonthCell& Cell)
@@ -228,6 +237,10 @@ void TMainForm::Apply(const core::Moved& Moved, bool ForceRedraw)
         Redraw();
     else
         ShowYearInBox();
+    // The day selected before and the one now are drawn anew: the selection is drawn tinted.
+    if (state_.Selected != before.Selected)
+        for (const HWND cell : cells_)
+            RedrawWindow(cell, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     // A chosen mark selects its day as a click would, focus and all; other moves carry the
     // focus along only when a day has it.
     if (Moved.Focus && (Moved.Write || DayCellFocused())) {
@@ -253,6 +266,8 @@ void TMainForm::Redraw()
     ShowYearInBox();
     view_ = core::ViewOf(
         state_, core::ReadMonthMarks(marks_.Read(), state_.Reckoning, state_.Year, state_.Month));
+    // A tooltip up over the year box asks for its text again.
+    SendMessageW(toolTip_, TTM_UPDATE, 0, 0);
     SetWindowTextIfChanged(gBoxDays, Widen(view_.GroupTitle));
     for (int p = 0; p < core::GridCells; ++p) {
         const core::MonthCell& cell = view_.Cells[static_cast<std::size_t>(p)];
@@ -324,6 +339,13 @@ void TMainForm::DayCellEnter(HWND CellWindow)
         Apply(core::SelectCell(state_, static_cast<int>(at - cells_.begin())));
 }
 
+bool TMainForm::IsSelected(int Position) const
+{
+    const int day = view_.Cells[static_cast<std::size_t>(Position)].Day;
+    // A selected day beyond a shorter month shows as its last day.
+    return day && day == std::min(state_.Selected, static_cast<int>(view_.DaysCount));
+}
+
 void TMainForm::DayCellMenu(int Position, POINT At)
 {
     if (!core::DayMenuDate(state_, Position))
@@ -354,8 +376,28 @@ void TMainForm::btnAboutClick()
     ShowAboutForm(hwnd_);
 }
 
+bool TMainForm::WheelOverYear(const MSG& Message)
+{
+    const POINT at { GET_X_LPARAM(Message.lParam), GET_Y_LPARAM(Message.lParam) };
+    RECT box;
+    RECT arrows;
+    GetWindowRect(edYear, &box);
+    GetWindowRect(udYear, &arrows);
+    if (!PtInRect(&box, at) && !PtInRect(&arrows, at))
+        return false;
+    wheelDelta_ += GET_WHEEL_DELTA_WPARAM(Message.wParam);
+    for (; wheelDelta_ >= WHEEL_DELTA; wheelDelta_ -= WHEEL_DELTA)
+        StepYear(1);
+    for (; wheelDelta_ <= -WHEEL_DELTA; wheelDelta_ += WHEEL_DELTA)
+        StepYear(-1);
+    return true;
+}
+
 bool TMainForm::PreTranslate(MSG& Message)
 {
+    // The wheel comes to the control with the focus; what it turns is the one under it.
+    if (Message.message == WM_MOUSEWHEEL)
+        return WheelOverYear(Message);
     // Through time from any control: Page Up / Page Down a month, with Ctrl a year. An open
     // month list keeps its own Page keys.
     if (Message.message == WM_KEYDOWN && (Message.wParam == VK_PRIOR || Message.wParam == VK_NEXT)
@@ -371,8 +413,17 @@ LRESULT TMainForm::OnColour(HDC Dc, HWND Control)
 {
     for (int p = 0; p < core::GridCells; ++p) {
         if (Cell(p) == Control) {
-            // Read-only, the cells keep the look of an edit box that takes text.
+            // Read-only, the cells keep the look of an edit box that takes text. The selected
+            // day has a light tint of the selection colour behind a text that keeps its own
+            // colour: a selected Sunday or marked day stays red or marked.
             SetTextColor(Dc, CellColour(view_.Cells[static_cast<std::size_t>(p)]));
+            if (IsSelected(p)) {
+                const COLORREF tint = SelectionTint();
+                if (!selectionBrush_)
+                    selectionBrush_ = CreateSolidBrush(tint);
+                SetBkColor(Dc, tint);
+                return reinterpret_cast<LRESULT>(selectionBrush_);
+            }
             SetBkColor(Dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
@@ -589,18 +640,31 @@ LRESULT CALLBACK TMainForm::CellProcedure(
         }
         return 0;
     }
+    // The tint shows the selected day; the edit box's own selection would paint over its
+    // colour, and its caret would blink in it.
+    if (Message == WM_GETDLGCODE)
+        return DefSubclassProc(Hwnd, Message, W, L) & ~DLGC_HASSETSEL;
+    if (Message == EM_SETSEL)
+        return 0;
     const LRESULT result = DefSubclassProc(Hwnd, Message, W, L);
+    // The edit box makes its caret anew with the focus and with a new font (a DPI change).
+    if (Message == WM_SETFOCUS || (Message == WM_SETFONT && GetFocus() == Hwnd))
+        HideCaret(Hwnd);
     if (Message == WM_NCPAINT) {
-        // Today's frame is drawn over the cell's border, which its text never repaints.
-        if (form.view_.Cells[static_cast<std::size_t>(p)].Today) {
+        // Today's frame, two pixels, and the selected day's, one, are drawn over the cell's
+        // border, which its text never repaints.
+        const bool today = form.view_.Cells[static_cast<std::size_t>(p)].Today;
+        if (today || form.IsSelected(p)) {
             RECT frame;
             GetWindowRect(Hwnd, &frame);
             OffsetRect(&frame, -frame.left, -frame.top);
             const HDC dc = GetWindowDC(Hwnd);
             const HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
             FrameRect(dc, &frame, brush);
-            InflateRect(&frame, -1, -1);
-            FrameRect(dc, &frame, brush);
+            if (today) {
+                InflateRect(&frame, -1, -1);
+                FrameRect(dc, &frame, brush);
+            }
             ReleaseDC(Hwnd, dc);
         }
     }

@@ -70,6 +70,8 @@ public:
 
     // The colour a day cell's text has: its mark's, else red on Sundays, else the system's.
     static COLORREF CellColour(const core::MonthCell& Cell);
+    // The background of the selected day: a light tint of the system's selection colour.
+    static COLORREF SelectionTint();
 
     bool PreTranslate(MSG& Message) override;
 
@@ -117,6 +119,10 @@ private:
     void ShowYearInBox();
 
     LRESULT OnColour(HDC Dc, HWND Control);
+    // The wheel over the year box or its arrows steps the year, a step a notch.
+    bool WheelOverYear(const MSG& Message);
+    // Whether the cell at Position shows the selected day.
+    bool IsSelected(int Position) const;
     LRESULT OnNotify(NMHDR& Header);
     std::wstring ToolTipText(HWND Tool) const;
 
@@ -148,6 +154,8 @@ private:
     bool showingYear_ = false; // the year box's text is being set from the state
     bool refusing_ = false; // a refused key is down in the year box
     std::wstring toolTipText_;
+    int wheelDelta_ = 0; // a touchpad's turns short of a notch, kept for the next
+    HBRUSH selectionBrush_ = nullptr;
 };
 
 } // namespace win32

@@ -51,6 +51,7 @@ void TSaveToForm::btnSaveClick()
     dialog.Flags = OFN_HIDEREADONLY | OFN_EXPLORER;
     // The dialog closes whether the file was chosen, written or not.
     Close();
+    StartCom();
     if (!GetSaveFileNameW(&dialog))
         return;
     file.resize(file.find(L'\0'));

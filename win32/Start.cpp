@@ -1,6 +1,7 @@
 #include "Start.h"
 
 #include "CommandLine.h"
+#include "HelpBox.h"
 #include "Text.h"
 
 namespace win32 {
@@ -9,8 +10,9 @@ std::variant<MainFormStart, int> StartFromCommandLine(
     const std::vector<std::wstring>& Arguments, calendar::TDate Today)
 {
     std::vector<std::string> words;
+    // "/?" asks a Windows program for its help.
     for (const std::wstring& argument : Arguments)
-        words.push_back(Narrow(argument));
+        words.push_back(argument == L"/?" ? "--help" : Narrow(argument));
     const std::vector<std::string_view> views(words.begin(), words.end());
     const core::CommandLine line
         = core::ParseCommandLine(views, core::WindowProgramSyntax(DALVORIN_VERSION));
@@ -20,6 +22,8 @@ std::variant<MainFormStart, int> StartFromCommandLine(
         text.remove_suffix(1);
     switch (line.What) {
     case core::CommandLine::Action::Help:
+        ShowHelpBox(text);
+        return 0;
     case core::CommandLine::Action::Version:
         ShowPlainMessage(nullptr, text);
         return 0;

@@ -1,5 +1,5 @@
 // What the Windows program's command line asks for before any window opens: a month to show,
-// or the help, the version or a mistake, each said in a message box (a program without a
+// or the help ("/?" too), the version or a mistake, each said in a box (a program without a
 // console has nowhere else to say it).
 #pragma once
 

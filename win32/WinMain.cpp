@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <exception>
-#include <objbase.h>
-#include <shellapi.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     using namespace win32;
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
     InitCommonControlsEx(&controls);
-    // A screen reader's questions come through COM, and the save dialog expects it too.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::vector<std::wstring> words(arguments + std::min(count, 1), arguments + count);
-    LocalFree(arguments);
+    // The words as the C runtime split them: the shell's splitter would load the shell's
+    // library before the first window, which needs nothing else of it.
+    const std::vector<std::wstring> words(__wargv + std::min(__argc, 1), __wargv + __argc);
     SYSTEMTIME now;
     GetLocalTime(&now);
     const calendar::TDate today { now.wYear, static_cast<std::uint8_t>(now.wMonth),

@@ -1,9 +1,11 @@
 #include "Window.h"
 
+#include "Layout.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <commctrl.h>
+#include <objbase.h>
 #include <iterator>
 #include <stdexcept>
 
@@ -24,7 +26,45 @@ Window* OwningWindow(HWND Hwnd)
     return Hwnd ? WindowOf(GetAncestor(Hwnd, GA_ROOT)) : nullptr;
 }
 
+enum class ControlKind { Label, PushButton, CheckButton, GroupBox, Other };
+
+ControlKind KindOf(HWND Control)
+{
+    wchar_t className[16] {};
+    GetClassNameW(Control, className, 16);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Control, GWL_STYLE));
+    if (_wcsicmp(className, WC_STATICW) == 0) {
+        const DWORD kind = style & SS_TYPEMASK;
+        return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_LEFTNOWORDWRAP
+            ? ControlKind::Label
+            : ControlKind::Other;
+    }
+    if (_wcsicmp(className, WC_BUTTONW) == 0) {
+        switch (style & BS_TYPEMASK) {
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON:
+            return ControlKind::PushButton;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return ControlKind::CheckButton;
+        case BS_GROUPBOX:
+            return ControlKind::GroupBox;
+        default:
+            break;
+        }
+    }
+    return ControlKind::Other;
+}
+
 } // namespace
+
+void StartCom()
+{
+    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)started;
+}
 
 void ShowErrorBox(HWND Owner, std::string_view Message)
 {
@@ -155,7 +195,7 @@ void Window::DeleteFonts()
     }
 }
 
-void Window::ApplyLayout()
+void Window::ApplyLayout(const POINT* At)
 {
     // Fonts of the old DPI stay selected until every control has its new one.
     HFONT old[4];
@@ -163,89 +203,110 @@ void Window::ApplyLayout()
     std::fill(std::begin(fonts_), std::end(fonts_), nullptr);
     for (const Placed& p : placed_)
         SendMessageW(p.Control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(p.Font)), FALSE);
-    FitLayout();
+    FitLayout(At);
     for (HFONT font : old)
         if (font)
             DeleteObject(font);
 }
 
-void Window::FitLayout()
+void Window::FitLayout(const POINT* At)
 {
-    std::vector<RECT> places;
+    const UINT dpi = Dpi();
+    std::vector<LayoutItem> items;
     for (const Placed& p : placed_) {
-        const int left = Scale(p.At.left);
-        const int top = Scale(p.At.top);
-        places.push_back({ left, top, left + Scale(p.At.right), top + Scale(p.At.bottom) });
+        LayoutItem& item = items.emplace_back();
+        item.Design = { p.At.left, p.At.top, p.At.left + p.At.right, p.At.top + p.At.bottom };
+        // A label of two lines or more at 96 dpi wraps its words at its width.
+        const bool wraps = p.At.bottom >= 2 * DesignLineHeight;
+        item.Need = TextNeed(p.Control, Scale(p.At.right), wraps, dpi);
+        item.Grows = TextGrowth(p.Control);
     }
-    // A label grows to its text: sideways about its middle, as far as the window allows, and
-    // a wrapping one downwards, pushing what lies below it down by as much.
-    const int clientWidth = Scale(clientWidth_);
-    int growth = 0;
+    const LayoutResult client = FitPlaces(items, { clientWidth_, clientHeight_ }, dpi);
     for (std::size_t i = 0; i < placed_.size(); ++i) {
-        const auto need = TextNeed(placed_[i].Control, places[i]);
-        if (!need)
-            continue;
-        RECT& place = places[i];
-        if (const int wider = need->cx - (place.right - place.left); wider > 0) {
-            place.left = std::max(0L, place.left - wider / 2);
-            place.right = place.left + need->cx;
-            if (place.right > clientWidth)
-                OffsetRect(&place, clientWidth - place.right, 0);
-        }
-        if (const int taller = need->cy - (place.bottom - place.top); taller > 0) {
-            for (RECT& below : places)
-                if (below.top >= place.bottom)
-                    OffsetRect(&below, 0, taller);
-            place.bottom += taller;
-            growth += taller;
-        }
+        const RECT& p = items[i].Place;
+        SetWindowPos(placed_[i].Control, nullptr, p.left, p.top, p.right - p.left,
+            p.bottom - p.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (std::size_t i = 0; i < placed_.size(); ++i)
-        SetWindowPos(placed_[i].Control, nullptr, places[i].left, places[i].top,
-            places[i].right - places[i].left, places[i].bottom - places[i].top,
-            SWP_NOZORDER | SWP_NOACTIVATE);
 
-    RECT frame { 0, 0, clientWidth, Scale(clientHeight_) + growth };
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
-    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, Dpi());
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (std::size_t i = 0; i < placed_.size(); ++i)
-        InvalidateRect(placed_[i].Control, nullptr, TRUE);
+    // The frame as the window has it now: by the time a DPI change is announced, the system
+    // has drawn the caption and borders for the new DPI already.
+    RECT frame;
+    RECT inside;
+    GetWindowRect(hwnd_, &frame);
+    GetClientRect(hwnd_, &inside);
+    // One move and resize: a window manager answering two in a row may send the first back.
+    SetWindowPos(hwnd_, nullptr, At ? At->x : 0, At ? At->y : 0,
+        client.ClientWidth + (frame.right - frame.left) - inside.right,
+        client.ClientHeight + (frame.bottom - frame.top) - inside.bottom,
+        (At ? 0 : SWP_NOMOVE) | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const Placed& p : placed_)
+        InvalidateRect(p.Control, nullptr, TRUE);
 }
 
-std::optional<SIZE> TextNeed(HWND Control, const RECT& Place)
+
+Growth TextGrowth(HWND Control)
 {
-    wchar_t className[16] {};
-    GetClassNameW(Control, className, 16);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(Control, GWL_STYLE));
-    const DWORD kind = style & SS_TYPEMASK;
-    if (_wcsicmp(className, WC_STATICW) != 0
-        || (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP))
+    switch (KindOf(Control)) {
+    case ControlKind::Label:
+        if ((style & SS_TYPEMASK) == SS_RIGHT)
+            return Growth::Left;
+        return (style & SS_TYPEMASK) == SS_CENTER ? Growth::Both : Growth::Right;
+    case ControlKind::PushButton:
+        return Growth::Both;
+    default:
+        return Growth::Right;
+    }
+}
+
+std::optional<SIZE> TextNeed(HWND Control, int Width, bool Wraps, UINT Dpi)
+{
+    const ControlKind kind = KindOf(Control);
+    if (kind == ControlKind::Other)
         return std::nullopt;
     const std::wstring text = WindowText(Control);
     if (text.empty())
         return std::nullopt;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Control, GWL_STYLE));
     const HDC dc = GetDC(Control);
     const HGDIOBJ oldFont
         = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
-    // As the label draws itself: a label of one line keeps its text on it, a taller one wraps
-    // at its width, and needs more width only for a word longer than that.
-    UINT format = DT_CALCRECT | DT_EXPANDTABS | (style & SS_NOPREFIX ? DT_NOPREFIX : 0);
-    const bool wraps
-        = kind != SS_LEFTNOWORDWRAP && Place.bottom - Place.top >= 2 * metrics.tmHeight;
-    if (wraps)
-        format |= DT_WORDBREAK | (kind == SS_CENTER ? DT_CENTER : 0);
-    else
+    // As the label draws itself: a text with lines of its own keeps them, each made wide
+    // enough; a label drawn for one line keeps its text on it; a taller one wraps at its width
+    // and needs more width only for a word longer than that.
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX;
+    const bool lines = text.find(L'\n') != std::wstring::npos;
+    if (kind != ControlKind::Label || (!lines && (!Wraps || (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP)))
         format |= DT_SINGLELINE;
-    RECT need { 0, 0, Place.right - Place.left, 0 };
+    else if (!lines)
+        format |= DT_WORDBREAK;
+    RECT need { 0, 0, Width, 0 };
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, format);
     SelectObject(dc, oldFont);
     ReleaseDC(Control, dc);
-    return SIZE { need.right, need.bottom };
+    SIZE room { need.right, need.bottom };
+    const auto scale = [Dpi](int Pixels96) {
+        return MulDiv(Pixels96, static_cast<int>(Dpi), USER_DEFAULT_SCREEN_DPI);
+    };
+    switch (kind) {
+    case ControlKind::PushButton:
+        // The button's edges and the focus rectangle inside them.
+        room.cx += 2 * metrics.tmAveCharWidth;
+        room.cy += scale(4);
+        break;
+    case ControlKind::CheckButton:
+        // The box or circle, and the gap after it.
+        room.cx += scale(13) + scale(4);
+        break;
+    case ControlKind::GroupBox:
+        room.cx += scale(16); // the frame's line either side of the caption
+        break;
+    default:
+        break;
+    }
+    return room;
 }
 
 void Window::Close()
@@ -266,14 +327,34 @@ bool Window::PreTranslate(MSG&)
 
 namespace {
 
-// One message through the loop: the owning window's keys, then the dialog navigation.
+// Enter on a push button with the focus presses it, however the focus came there. The dialog
+// manager presses only the button it has made the default one, which it does when the focus
+// arrives by Tab and not when a window puts it there.
+bool PressFocusedButton(HWND Window, const MSG& Message)
+{
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_RETURN)
+        return false;
+    const HWND focus = GetFocus();
+    if (!focus || !IsChild(Window, focus) || KindOf(focus) != ControlKind::PushButton
+        || !IsWindowEnabled(focus))
+        return false;
+    SendMessageW(GetParent(focus), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+        reinterpret_cast<LPARAM>(focus));
+    return true;
+}
+
+// One message through the loop: the owning window's keys and wheel, then the dialog
+// navigation.
 void Pump(MSG& Message)
 {
     Window* target = OwningWindow(Message.hwnd);
-    if (target && Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST) {
+    const bool key = Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST;
+    if (target && (key || Message.message == WM_MOUSEWHEEL)) {
         if (target->PreTranslate(Message))
             return;
-        if (IsDialogMessageW(target->Handle(), &Message))
+        if (key && PressFocusedButton(target->Handle(), Message))
+            return;
+        if (key && IsDialogMessageW(target->Handle(), &Message))
             return;
     }
     TranslateMessage(&Message);
@@ -333,12 +414,11 @@ LRESULT Window::OnMessage(UINT Message, WPARAM W, LPARAM L)
     switch (Message) {
     case WM_DPICHANGED: {
         // The message names the new DPI; the window's own answer may lag behind it.
+        // The place suggested, at the size the layout takes there.
         dpi_ = HIWORD(W);
         const RECT* suggested = reinterpret_cast<const RECT*>(L);
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-            suggested->right - suggested->left, suggested->bottom - suggested->top,
-            SWP_NOZORDER | SWP_NOACTIVATE);
-        ApplyLayout();
+        const POINT at { suggested->left, suggested->top };
+        ApplyLayout(&at);
         return 0;
     }
     case WM_SHOWWINDOW:

@@ -9,6 +9,8 @@
 // disabled, as the platform's dialogs do.
 #pragma once
 
+#include "Layout.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +48,8 @@ public:
     // Runs a message loop until Close() is called on this window; Owner is disabled meanwhile.
     void RunModal(HWND Owner);
     void Close();
-    // Keys a window takes before the dialog navigation does; true when handled.
+    // Keys and wheel turns a window takes before the dialog navigation does; true when
+    // handled.
     virtual bool PreTranslate(MSG& Message);
 
 protected:
@@ -59,11 +62,12 @@ protected:
     HWND AddControl(const wchar_t* ClassName, std::wstring_view Text, DWORD Style, int Id, int Left,
         int Top, int Width, int Height, FontStyle Font = FontStyle::Normal, DWORD ExStyle = 0);
     // Sets every control's font for the window's DPI, then lays them out (FitLayout).
-    void ApplyLayout();
-    // Moves every control to its place at the window's DPI, each label fitted to its text in
-    // the font it has (DPI and fonts differ between machines), and sizes the window to hold
-    // them. Done when the window first shows and at every DPI change.
-    void FitLayout();
+    void ApplyLayout(const POINT* At = nullptr);
+    // Moves every control to its place at the window's DPI, each text given the room it takes
+    // in the font it has (DPI and fonts differ between machines) with its neighbours moved
+    // rather than covered (FitPlaces), and sizes the window to hold them. Done when the window
+    // first shows and at every DPI change, then with the window's new top-left corner At.
+    void FitLayout(const POINT* At = nullptr);
 
     virtual LRESULT OnMessage(UINT Message, WPARAM W, LPARAM L);
     // The focus when the window is first activated: its first tab stop.
@@ -93,9 +97,21 @@ private:
     HWND savedFocus_ = nullptr;
 };
 
-// The room Control needs for its text where it is placed at Place (device pixels): for a label
-// (a static control of text), the size its text takes in its font; nothing for another control.
-std::optional<SIZE> TextNeed(HWND Control, const RECT& Place);
+// The room Control needs for its text, Width wide at Dpi (device pixels): for a label, the
+// size its text takes in its font, wrapped at Width when Wraps and the text has no lines of
+// its own; for a button, its text with the box, frame or edges around it; nothing for a
+// control without a text to fit.
+std::optional<SIZE> TextNeed(HWND Control, int Width, bool Wraps, UINT Dpi);
+// Which way Control takes more width: as its text is aligned.
+Growth TextGrowth(HWND Control);
+
+// The height of a line of text in the windows as they were drawn, at 96 dpi.
+inline constexpr int DesignLineHeight = 13;
+
+// Starts COM on this thread once, when first needed: the screen reader's questions, the file
+// dialog and the mail link need it, the first window does not, and loading it early costs
+// the start-up.
+void StartCom();
 
 // The program's message loop for its main window; returns the exit code of WM_QUIT.
 int RunMessageLoop(Window& Main);

@@ -7,6 +7,7 @@
 // prints what failed, and the last line is "N passed, N failed"; an exception nobody caught
 // ends the program with a non-zero status.
 #include "About.h"
+#include "HelpBox.h"
 #include "MainForm.h"
 #include "SaveTo.h"
 #include "Start.h"
@@ -730,39 +731,172 @@ void TestSaveFailures()
         FindClose(search);
 }
 
-// The labels of Window whose text does not fit them, each with the room it needs; empty when
-// all fit. Measured in each label's own font, as it draws.
-std::string ClippedLabels(HWND Window)
+// What of Window's layout is not whole: each control's text measured in the font the control
+// draws it with against the room the control gives it (a label wraps its words at its width
+// as it draws them, unless it keeps its text on one line), and every two controls that meet
+// where neither holds the other (a frame and what lies in it). Empty when all is whole.
+std::string LayoutFaults(HWND Window)
 {
-    std::string clipped;
-    for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    std::string faults;
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child))
+            children.push_back(child);
+    for (const HWND child : children) {
         wchar_t name[16] {};
         GetClassNameW(child, name, 16);
-        const std::wstring text = WindowText(child);
-        if (_wcsicmp(name, L"Static") != 0 || text.empty())
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        std::wstring text = WindowText(child);
+        const bool combo = _wcsicmp(name, L"ComboBox") == 0;
+        if (combo) // the longest of its items
+            for (int i = 0; i < SendMessageW(child, CB_GETCOUNT, 0, 0); ++i) {
+                std::wstring item(
+                    static_cast<std::size_t>(SendMessageW(child, CB_GETLBTEXTLEN, i, 0)), L'\0');
+                SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+                if (item.size() > text.size())
+                    text = item;
+            }
+        const bool label = _wcsicmp(name, L"Static") == 0;
+        const bool button = _wcsicmp(name, L"Button") == 0;
+        if (text.empty() || (!label && !button && !combo))
             continue;
         RECT room;
         GetClientRect(child, &room);
         const HDC dc = GetDC(child);
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics;
+        TEXTMETRICW metrics {};
         GetTextMetricsW(dc, &metrics);
-        SIZE need {};
-        if (room.bottom < 2 * metrics.tmHeight) {
-            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &need);
-        } else {
-            RECT wrapped = room;
-            DrawTextW(dc, text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-            need = { wrapped.right, wrapped.bottom };
-        }
+        // The check box or radio circle is as tall as the font's line, and a gap follows it.
+        const int box = metrics.tmHeight + metrics.tmAveCharWidth / 2;
+        RECT need { 0, 0, room.right, 0 };
+        const bool oneLine = !label || (style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+        DrawTextW(dc, text.c_str(), -1, &need,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
         ReleaseDC(child, dc);
-        if (need.cx > room.right || need.cy > room.bottom)
-            clipped += "\"" + Narrow(text) + "\" needs " + std::to_string(need.cx) + "x"
-                + std::to_string(need.cy) + ", has " + std::to_string(room.right) + "x"
-                + std::to_string(room.bottom) + "; ";
+        SIZE extra {};
+        if (button) {
+            switch (style & BS_TYPEMASK) {
+            case BS_GROUPBOX:
+                extra = { 2 * metrics.tmAveCharWidth, 0 };
+                break;
+            case BS_AUTORADIOBUTTON:
+            case BS_RADIOBUTTON:
+            case BS_AUTOCHECKBOX:
+            case BS_CHECKBOX:
+                extra = { box, 0 };
+                break;
+            default: // the edges and the focus rectangle
+                extra = { metrics.tmAveCharWidth, 4 };
+                break;
+            }
+        } else if (combo) {
+            extra = { GetSystemMetrics(SM_CXVSCROLL), 0 };
+        }
+        if (need.right + extra.cx > room.right || need.bottom + extra.cy > room.bottom)
+            faults += "\"" + Narrow(text) + "\" needs " + std::to_string(need.right + extra.cx)
+                + "x" + std::to_string(need.bottom + extra.cy) + ", has "
+                + std::to_string(room.right) + "x" + std::to_string(room.bottom) + "; ";
     }
-    return clipped;
+    for (std::size_t a = 0; a < children.size(); ++a) {
+        for (std::size_t b = a + 1; b < children.size(); ++b) {
+            RECT ra, rb, both;
+            GetWindowRect(children[a], &ra);
+            GetWindowRect(children[b], &rb);
+            UnionRect(&both, &ra, &rb);
+            if (!IntersectRect(&both, &ra, &rb) || EqualRect(&both, &ra) || EqualRect(&both, &rb))
+                continue; // apart, or one holds the other
+            faults += "\"" + Narrow(WindowText(children[a])) + "\" and \""
+                + Narrow(WindowText(children[b])) + "\" overlap; ";
+        }
+    }
+    return faults;
 }
+
+// The DPIs of the usual display scalings (100, 125, 150 and 200 %), each reached as a move to
+// a monitor of that DPI.
+constexpr UINT Dpis[] = { 96, 120, 144, 192 };
+
+void MoveToDpi(HWND Window, UINT Dpi)
+{
+    RECT frame;
+    GetWindowRect(Window, &frame);
+    SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&frame));
+    // The window manager's answer to the resize comes back before the next one.
+    for (int i = 0; i < 5; ++i) {
+        PumpMessages();
+        Sleep(20);
+    }
+}
+
+SIZE ClientSize(HWND Window)
+{
+    RECT client;
+    GetClientRect(Window, &client);
+    return { client.right, client.bottom };
+}
+
+// Window whole at each of the DPIs, and back at 96 dpi as it was.
+void CheckWholeAtEveryDpi(HWND Window, const std::string& Name)
+{
+    const SIZE before = ClientSize(Window);
+    for (const UINT dpi : Dpis) {
+        MoveToDpi(Window, dpi);
+        const std::string faults = LayoutFaults(Window);
+        Check(faults.empty(), Name + " is whole at " + std::to_string(dpi) + " dpi", faults);
+        // The proportions of 96 dpi: the window grows with the DPI, within what a wider font
+        // takes.
+        const SIZE size = ClientSize(Window);
+        const double wide = size.cx * 96.0 / dpi / before.cx;
+        const double tall = size.cy * 96.0 / dpi / before.cy;
+        Check(wide > 0.97 && wide < 1.1 && tall > 0.97 && tall < 1.1,
+            Name + " keeps its proportions at " + std::to_string(dpi) + " dpi",
+            std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    }
+    MoveToDpi(Window, 96);
+    const SIZE after = ClientSize(Window);
+    Check(after.cx == before.cx && after.cy == before.cy,
+        Name + " comes back to its size at 96 dpi");
+}
+
+void TestWholeAtEveryDpi()
+{
+    Form form;
+    CheckWholeAtEveryDpi(form.Main.Handle(), "the main window");
+    const std::pair<int, const wchar_t*> dialogs[] = { { IdSaveTo, L"Записать в файл" },
+        { IdAbout, L"Автор" } };
+    for (const auto& [button, title] : dialogs) {
+        WhenOpen(Titled(title), [&, title](HWND Dialog) {
+            CheckWholeAtEveryDpi(Dialog, "\"" + Narrow(title) + "\"");
+            PostMessageW(Dialog, WM_CLOSE, 0, 0);
+            PumpMessages();
+        });
+        SendMessageW(form.Item(button), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+}
+
+// Presses Button of Dialog if Dialog is still open a while after a key should have closed it,
+// so that the run goes on, and returns whether it had to.
+struct CloseIfStuck
+{
+    static inline HWND dialog = nullptr;
+    static inline int button = 0;
+    static inline bool stuck = false;
+    CloseIfStuck(HWND Dialog, int Button)
+    {
+        dialog = Dialog;
+        button = Button;
+        stuck = false;
+        SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR Timer, DWORD) {
+            KillTimer(nullptr, Timer);
+            if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+                stuck = true;
+                SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+            }
+            dialog = nullptr;
+        });
+    }
+};
 
 void TestAbout()
 {
@@ -771,19 +905,25 @@ void TestAbout()
     WhenOpen(Titled(L"Автор"), [&](HWND About) {
         opened = WindowText(GetDlgItem(About, IdMail)) == Widen(DALVORIN_CONTACT_EMAIL)
             && !IsWindowEnabled(form.Main.Handle());
-        const std::string clipped = ClippedLabels(About);
+        const std::string clipped = LayoutFaults(About);
         Check(clipped.empty(), "every text of the about box fits its label", clipped);
         RECT client, button;
         GetClientRect(About, &client);
         GetWindowRect(GetDlgItem(About, IdClose), &button);
         MapWindowPoints(nullptr, About, reinterpret_cast<POINT*>(&button), 2);
         Check(button.bottom <= client.bottom, "the button stays inside the about box");
+        Check(std::abs(client.bottom - 196) <= 4, "the about box is as high as the other one's",
+            std::to_string(client.bottom));
         Key(GetDlgItem(About, IdClose), VK_ESCAPE);
         Check(IsWindowVisible(About), "Escape does not close the about box");
-        Click(GetDlgItem(About, IdClose));
+        // It opens with the focus on Закрыть, put there, not reached by Tab.
+        Check(GetFocus() == GetDlgItem(About, IdClose), "the about box opens on Закрыть");
+        CloseIfStuck(About, IdClose);
+        Key(GetFocus(), VK_RETURN);
     });
     SendMessageW(form.Item(IdAbout), BM_CLICK, 0, 0);
     PumpMessages();
+    Check(!CloseIfStuck::stuck, "Enter presses Закрыть");
     Check(opened, "the about box opens over a disabled main window with the address");
     Check(IsWindowEnabled(form.Main.Handle()), "the about box closes");
 }
@@ -792,6 +932,171 @@ void TestAbout()
 int CellOfDay(const Form& Form, int Day)
 {
     return *core::CellOfDay(Form.Main.View(), Day);
+}
+
+// Enter presses the push button with the focus, however the focus came there; Escape closes
+// nothing, as in the other window.
+void TestEnterAndEscape()
+{
+    Form form;
+    SetFocus(form.Item(IdDateNumber));
+    // The second time after the message box has given the focus back to the button.
+    for (const char* when : { "", ", again after its message" }) {
+        std::wstring text;
+        WhenOpen(Titled(AppTitle), [&](HWND Box) {
+            text = MessageText(Box);
+            SendMessageW(Box, WM_COMMAND, IDOK, 0);
+        });
+        Key(GetFocus(), VK_RETURN);
+        Check(text.find(L"Число дня: ") != std::wstring::npos,
+            std::string("Enter on Число дня... shows the date number") + when);
+    }
+    Key(form.Item(IdCell0 + 9), VK_ESCAPE);
+    Check(IsWindowVisible(form.Main.Handle()), "Escape leaves the main window open");
+
+    WhenOpen(Titled(L"Записать в файл"), [&](HWND Dialog) {
+        Key(GetFocus(), VK_ESCAPE);
+        Check(IsWindowVisible(Dialog), "Escape does not close the export dialog");
+        SetFocus(GetDlgItem(Dialog, IdCancel));
+        CloseIfStuck(Dialog, IdCancel);
+        Key(GetFocus(), VK_RETURN);
+    });
+    SendMessageW(form.Item(IdSaveTo), BM_CLICK, 0, 0);
+    PumpMessages();
+    Check(!CloseIfStuck::stuck, "Enter presses Отмена");
+}
+
+// The wheel turned over the year box or its arrows steps the year, a year a notch, whichever
+// control has the focus; anywhere else it leaves the year.
+void TestWheel()
+{
+    struct Row
+    {
+        const char* Name;
+        int Over;
+        int Delta;
+        std::int32_t Year;
+    };
+    // From 2001, each row going on from where the one before it left.
+    const Row rows[] = {
+        { "a notch up over the year box", IdEdYear, WHEEL_DELTA, 2002 },
+        { "two notches down over the arrows", IdUdYear, -2 * WHEEL_DELTA, 2000 },
+        { "half a notch does not step yet", IdEdYear, WHEEL_DELTA / 2, 2000 },
+        { "the other half does", IdEdYear, WHEEL_DELTA / 2, 2001 },
+        { "over a day cell the year stays", IdCell0 + 10, WHEEL_DELTA, 2001 },
+    };
+    Form form;
+    SetFocus(form.Item(IdCell0 + 10));
+    for (const Row& row : rows) {
+        RECT over;
+        GetWindowRect(form.Item(row.Over), &over);
+        PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(row.Delta)),
+            MAKELPARAM((over.left + over.right) / 2, (over.top + over.bottom) / 2));
+        PumpMessages();
+        Check(form.Main.View().Year == row.Year && form.YearInBox() == row.Year, row.Name,
+            std::to_string(form.Main.View().Year));
+    }
+}
+
+// The colour at Point of a control's window (its border included), as drawn.
+COLORREF PixelOf(HWND Control, POINT Point)
+{
+    UpdateWindow(Control);
+    RedrawWindow(Control, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    const HDC dc = GetWindowDC(Control);
+    const COLORREF colour = GetPixel(dc, Point.x, Point.y);
+    ReleaseDC(Control, dc);
+    return colour;
+}
+
+// The selected day is drawn selected: tinted inside a frame of the selection colour, its text
+// in its own colour; today keeps its own, thicker frame.
+void TestSelectedDay()
+{
+    Form form; // 7 March 2001, today, selected; the 4th a Sunday
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    // Inside the cell's border (the edge two pixels, the frames over it), clear of the text
+    // and the caret, which stand at the left.
+    auto inside = [&](int Position) {
+        RECT cell;
+        GetWindowRect(form.Item(IdCell0 + Position), &cell);
+        return PixelOf(form.Item(IdCell0 + Position),
+            { cell.right - cell.left - 4, cell.bottom - cell.top - 4 });
+    };
+    // Each of its channels between the window's and the selection colour's.
+    auto tinted = [&](COLORREF Colour) {
+        const auto between = [](int Value, int A, int B) {
+            return Value >= std::min(A, B) && Value <= std::max(A, B);
+        };
+        return Colour != window && Colour != highlight
+            && between(GetRValue(Colour), GetRValue(window), GetRValue(highlight))
+            && between(GetGValue(Colour), GetGValue(window), GetGValue(highlight))
+            && between(GetBValue(Colour), GetBValue(window), GetBValue(highlight));
+    };
+    auto frame = [&](int Position, int Depth) {
+        return PixelOf(form.Item(IdCell0 + Position), { Depth, Depth }) == highlight;
+    };
+    const COLORREF tint = inside(9);
+    Check(tinted(tint), "the selected day is tinted");
+    Check(frame(9, 0) && frame(9, 1), "today, selected, keeps its frame of two pixels");
+    Check(inside(10) == window && !frame(10, 0), "another day is neither tinted nor framed");
+    SetFocus(form.Item(IdCell0 + 6)); // the 4th
+    PumpMessages();
+    Check(inside(6) == tint && frame(6, 0) && !frame(6, 1),
+        "a day selected by the focus is tinted in a frame of one pixel");
+    Check(TextColour(form, form.Item(IdCell0 + 6)) == 0x0000FF, "a selected Sunday stays red");
+    Check(inside(9) == window && frame(9, 0) && frame(9, 1),
+        "today, no longer selected, has its frame and no tint");
+}
+
+// Each colour's swatch in the day menu shows that colour, also while its item is highlighted.
+void TestSwatches()
+{
+    const MarksPlaces places;
+    places.Clear();
+    Form form;
+    const HWND cell = form.Item(IdCell0 + 10); // 8 March 2001, unmarked: no title line
+    static const COLORREF colours[] = { 0x0000FF, 0xFF0000, 0x00FF00, 0xFFFF00, 0xFF00FF };
+    static std::string faults;
+    static HWND popup = nullptr;
+    static int item = 0;
+    faults.clear();
+    item = 0;
+    // Each tick looks at the item the last Down highlighted, then highlights the next.
+    static const TIMERPROC look = [](HWND, UINT, UINT_PTR Timer, DWORD) {
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        if (item > 0) {
+            const int at = item - 1;
+            RECT r;
+            GetMenuItemRect(nullptr, menu, static_cast<UINT>(at), &r);
+            MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&r), 2);
+            const HDC dc = GetDC(popup);
+            int shown = 0;
+            for (LONG y = r.top; y < r.bottom; ++y)
+                for (LONG x = r.left; x < r.left + 2 * (r.bottom - r.top); ++x)
+                    shown += GetPixel(dc, x, y) == colours[at];
+            ReleaseDC(popup, dc);
+            const bool lit = GetMenuState(menu, static_cast<UINT>(at), MF_BYPOSITION) & MF_HILITE;
+            if (!lit || shown < 4)
+                faults += "item " + std::to_string(at) + (lit ? "" : " not highlighted") + ", "
+                    + std::to_string(shown) + " pixels of its colour; ";
+        }
+        if (item == 5) {
+            KillTimer(nullptr, Timer);
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+            return;
+        }
+        ++item;
+        PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    };
+    WhenOpen(IsMenu, [](HWND Popup) {
+        popup = Popup;
+        SetTimer(nullptr, 0, 150, look);
+    });
+    SendMessageW(cell, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(cell), -1);
+    PumpMessages();
+    Check(faults.empty(), "each swatch keeps its colour when highlighted", faults);
 }
 
 void TestPageKeys()
@@ -851,7 +1156,7 @@ void TestPageKeys()
 void TestDpiChange()
 {
     Form form;
-    const std::string clipped = ClippedLabels(form.Main.Handle());
+    const std::string clipped = LayoutFaults(form.Main.Handle());
     Check(clipped.empty(), "every text of the main window fits its label", clipped);
     auto size = [&](int Id) {
         RECT area;
@@ -877,7 +1182,7 @@ void TestDpiChange()
     GetObjectW(font, sizeof face, &face);
     Check(std::abs(face.lfHeight) == 22, "the font is twice as tall at 192 dpi",
         std::to_string(face.lfHeight));
-    const std::string clippedThen = ClippedLabels(form.Main.Handle());
+    const std::string clippedThen = LayoutFaults(form.Main.Handle());
     Check(clippedThen.empty(), "every text fits its label at 192 dpi too", clippedThen);
 }
 
@@ -898,6 +1203,34 @@ void TestCommandLine()
     Check(std::holds_alternative<int>(bad) && std::get<int>(bad) == 2,
         "a month that does not exist ends with status 2");
     Check(box.starts_with(L"Неверный месяц «13»"), "and says so in the error box", Narrow(box));
+    // The help in a box whose columns line up and whose lines do not wrap, for "/?" as for
+    // --help.
+    for (const wchar_t* asked : { L"/?", L"--help" }) {
+        const std::string name = Narrow(asked);
+        std::string faults = "(no box)";
+        std::vector<LONG> rightColumn;
+        WhenOpen(Titled(AppTitle), [&](HWND Help) {
+            faults = LayoutFaults(Help);
+            for (int id = IdHelpLine0 + 1; GetDlgItem(Help, id - 1); id += 2) {
+                if (const HWND right = GetDlgItem(Help, id)) {
+                    RECT place;
+                    GetWindowRect(right, &place);
+                    rightColumn.push_back(place.left);
+                }
+            }
+            box = WindowText(GetDlgItem(Help, IdHelpLine0));
+            Key(GetFocus(), VK_RETURN);
+        });
+        const auto help = StartFromCommandLine({ asked }, today);
+        Check(std::holds_alternative<int>(help) && std::get<int>(help) == 0,
+            name + " ends with status 0");
+        Check(box.starts_with(L"Использование: dalvorin"), name + " shows the help", Narrow(box));
+        Check(faults.empty(), name + ": every line of the help is whole", faults);
+        Check(rightColumn.size() >= 5
+                && std::count(rightColumn.begin(), rightColumn.end(), rightColumn.front())
+                    == static_cast<std::ptrdiff_t>(rightColumn.size()),
+            name + ": the help's second column lines up", std::to_string(rightColumn.size()));
+    }
     const auto version = run({ L"--version" }, &box);
     CheckEqual(box, L"Dalvorin " + Widen(DALVORIN_VERSION), "--version names the version");
     Check(std::holds_alternative<int>(version) && std::get<int>(version) == 0,
@@ -1187,12 +1520,17 @@ int main()
     TestPageKeys();
     TestDayKeys();
     TestTodayInShownReckoning();
+    TestEnterAndEscape();
+    TestWheel();
+    TestSelectedDay();
+    TestSwatches();
     TestToolTip();
     TestDayMenu();
     TestMarksWrite();
     TestAccessibleNames();
     TestFeasts();
     TestDpiChange();
+    TestWholeAtEveryDpi();
     TestCommandLine();
 
     std::printf("%d passed, %d failed\n", passed, failed);

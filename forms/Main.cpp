@@ -543,7 +543,7 @@ void TMainForm::DayCellMenu(QLineEdit* Cell, const QPoint& Position)
 
 core::MarksStore& TMainForm::Marks()
 {
-    // Tests and the command line may name another file beside the program after creation.
+    // MarksFileName may be set to another file after the window is made: the store follows it.
     const std::string beside = QFile::encodeName(MarksFileName).toStdString();
     if (!marks_ || marks_->Places().BesideProgram != beside) {
         core::MarksPlaces places = marksPlaces_;

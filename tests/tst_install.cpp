@@ -198,8 +198,10 @@ void TestInstall::installedProgramFindsItsMarks_data()
         << QString() << QString() << false << u"plain"_s << u"plain"_s;
     QTest::newRow("the system's: the shipped holidays")
         << QString() << QString() << true << u"plain"_s << u"red"_s;
+    // Layers: the user's key over the system's file, whose other keys (Victory Day) stay.
     QTest::newRow("the user's over the system's")
-        << u"[Май]\nBlueDates=2\n"_s << QString() << true << u"blue"_s << u"plain"_s;
+        << u"[Май]\nBlueDates=2\n"_s << QString() << true << u"blue"_s << u"red"_s;
+    // The installed program's folder takes new files: the file there is read alone.
     QTest::newRow("beside the program over the user's")
         << u"[Май]\nBlueDates=2\n"_s << u"[Май]\nLimeDates=9\n"_s << true << u"plain"_s
         << u"lime"_s;

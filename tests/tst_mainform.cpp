@@ -838,7 +838,8 @@ void TestMainForm::usersMarksUntilOnesBesideTheProgram()
     QCOMPARE(colorOf(cellOfDay(3)), windowText()); // not before the next redraw
     QTest::mouseClick(arrow("upButton"), Qt::LeftButton);
     QCOMPARE(colorOf(cellOfDay(3)), lime);
-    QCOMPARE(colorOf(cellOfDay(2)), windowText()); // the files are not merged
+    // The file beside the program, in a folder that takes new files, is read alone (portable).
+    QCOMPARE(colorOf(cellOfDay(2)), windowText());
 }
 
 void TestMainForm::clearMonthKeepsSundayRed()

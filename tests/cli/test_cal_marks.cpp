@@ -37,8 +37,8 @@ class CalMarks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/dalvorin-cal-marks-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "dalvorin-cal-marks-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
         dir_ = name;
         fs::create_directories(dir_ / "system" / "dalvorin");
         std::ofstream(system(), std::ios::binary) << "[Май]\nRedDates=1,9\n";

@@ -28,8 +28,8 @@ class PosixFilesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/dalvorin-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "dalvorin-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
         folder = name;
     }
     void TearDown() override

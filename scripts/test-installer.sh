@@ -79,6 +79,21 @@ fi
 
 check "nothing is written into the user's %APPDATA%" test ! -e "$(dirname "$user_marks")"
 
+# A day marked as a user, through the installed terminal calendar: the mark goes to the user's own
+# file, over the shared one, which stays as installed; nothing new appears beside the program.
+check "dalvorin-cal.exe is in %ProgramFiles%\\Dalvorin" test -f "$drive/Program Files/Dalvorin/dalvorin-cal.exe"
+installed_before=$(ls -A "$drive/Program Files/Dalvorin")
+shared_before=$(sha256sum <"$drive/ProgramData/Dalvorin/reddates.ini")
+check "dalvorin-cal.exe --unmark 9 5 2026 (Victory Day, marked by the shared file) ends with status 0" \
+    wine 'C:\Program Files\Dalvorin\dalvorin-cal.exe' --unmark 9 5 2026
+check "the mark went to the user's %APPDATA%\\Dalvorin\\reddates.ini" \
+    eval 'tr -d "\r" <"$user_marks" | grep -x >/dev/null "RedDates=1"'
+check "the shared marks file is as installed" \
+    test "$(sha256sum <"$drive/ProgramData/Dalvorin/reddates.ini")" = "$shared_before"
+check "nothing new beside the installed program" \
+    test "$(ls -A "$drive/Program Files/Dalvorin")" = "$installed_before"
+rm -rf "$(dirname "$user_marks")"
+
 # An upgrade: the same package at a later version, built from the folder make windows left.
 later=${version%.*}.$((${version##*.} + 1))
 (cd build/windows/msi && wixl -a x64 -D Version="$later" -D SizeKiB=1 -D Bin=. -D HasCal=no \

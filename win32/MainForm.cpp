@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Accessible.h"
+#include "CommandLine.h"
 #include "DayMenu.h"
 #include "Marks.h"
 #include "SaveTo.h"
@@ -45,7 +46,8 @@ std::wstring UngroupedYear(std::wstring_view Text)
     std::wstring plain;
     for (const wchar_t c : Text)
         if (c != L' ' && c != 0x00A0 && c != 0x202F && separator.find(c) == std::wstring::npos)
-            plain += c;
+            // The typographic minus, as the year box's tooltip writes one, is a minus too.
+            plain += core::IsMinusSign(static_cast<char32_t>(c)) ? L'-' : c;
     return plain;
 }
 

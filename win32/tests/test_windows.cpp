@@ -266,6 +266,22 @@ void TestYearBox()
     Check(form.Main.View().Year == -1, "Down in the year box steps the year");
     form.EnterYear(L"-44");
     Check(form.Main.View().Year == -44, "a minus first is a year before 1");
+    // Pasted with the typographic minus (U+2212), as the year box's tooltip writes a year.
+    SetFocus(box);
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    if (OpenClipboard(box)) {
+        EmptyClipboard();
+        const std::wstring text = L"\u22121917";
+        const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+    }
+    SendMessageW(box, WM_PASTE, 0, 0);
+    Key(box, VK_RETURN);
+    Check(form.Main.View().Year == -1917, "a year pasted with the typographic minus is taken",
+        Narrow(WindowText(box)));
     form.EnterYear(L"32767");
     form.Spin(true);
     Check(form.Main.View().Year == 32767 && form.YearInBox() == 32767, "no step past 32767");

@@ -269,4 +269,14 @@ int SelectedCell(const WindowState& State)
     return std::min(State.Selected, shape.DaysCount) - 1 + shape.FirstWeekDay;
 }
 
+bool YearBoxTakesKey(int Key, bool AtStart)
+{
+    // Windows' virtual-key codes.
+    constexpr int Back = 8, End = 35, Home = 36, Left = 37, Right = 39, Delete = 46;
+    constexpr int Digit0 = 48, Pad0 = 96, PadMinus = 109, Minus = 189;
+    return Key == Back || Key == End || Key == Home || Key == Left || Key == Right
+        || Key == Delete || (Key >= Digit0 && Key <= Digit0 + 9) || (Key >= Pad0 && Key <= Pad0 + 9)
+        || ((Key == Minus || Key == PadMinus) && AtStart);
+}
+
 } // namespace core

@@ -116,6 +116,13 @@ Moved MarkDay(const WindowState& State, int Position, DayMark Mark);
 // "Число дня...": the message with the date number of the selected day.
 Moved ShowDateNumber(const WindowState& State);
 
+// Whether a key pressed in the year box may change its text: the editing keys (Backspace, End,
+// Home, Left, Right, Delete), the digits of the main keyboard and of the numeric keypad, and a
+// minus where a year's sign goes, first (AtStart: the caret, or the selection, starts the text).
+// Key is the Windows virtual-key code, which each window has or makes from its own. Every other
+// key, modifiers included, is refused until it comes up: the box then takes no text from it.
+bool YearBoxTakesKey(int Key, bool AtStart);
+
 // The month the state shows, with the marks and names read for it from the marks file.
 MonthView ViewOf(const WindowState& State, MarkedMonth Marks);
 // The days of the shown month.

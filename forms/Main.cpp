@@ -505,15 +505,10 @@ void TMainForm::udYearChanging(bool* /*AllowChange*/)
 
 void TMainForm::edYearKeyDown(int Key)
 {
-    using namespace platform;
     // A minus goes only where a year's sign goes, first: -44 is 44 BC.
     const int start
         = edYear->hasSelectedText() ? edYear->selectionStart() : edYear->cursorPosition();
-    const bool sign = (Key == VK_OEM_MINUS || Key == VK_SUBTRACT) && start == 0;
-    const bool allowed = Key == VK_BACK || Key == VK_END || Key == VK_HOME || Key == VK_LEFT
-        || Key == VK_RIGHT || Key == VK_DELETE || (Key >= VK_0 && Key <= VK_0 + 9)
-        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) || sign;
-    if (!allowed)
+    if (!core::YearBoxTakesKey(Key, start == 0))
         edYear->setReadOnly(true);
 }
 

@@ -76,13 +76,6 @@ std::optional<std::int32_t> ParseYear(std::wstring_view Text)
     return static_cast<std::int32_t>(value);
 }
 
-bool IsYearKey(WPARAM Key)
-{
-    return Key == VK_BACK || Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT
-        || Key == VK_DELETE || (Key >= '0' && Key <= '9')
-        || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9);
-}
-
 // The window a day cell belongs to, for a screen reader's questions, which come through an
 // object that may outlive it: the property goes with the cell.
 constexpr const wchar_t* CellFormProperty = L"Dalvorin.MainForm";
@@ -532,8 +525,7 @@ LRESULT CALLBACK TMainForm::YearBoxProcedure(
                 // A minus goes only where a year's sign goes, first: -44 is 44 BC.
                 DWORD start = 0;
                 SendMessageW(Hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-                const bool sign = (W == VK_OEM_MINUS || W == VK_SUBTRACT) && start == 0;
-                if (!IsYearKey(W) && !sign)
+                if (!core::YearBoxTakesKey(static_cast<int>(W), start == 0))
                     form.refusing_ = true;
             }
             break;

@@ -181,6 +181,38 @@ TEST(WindowState, YearBox)
     });
 }
 
+TEST(WindowState, YearBoxTakesDigitsEditingKeysAndASignFirst)
+{
+    struct Row
+    {
+        const char* Name;
+        int Key;
+        bool AtStart;
+        bool Taken;
+    };
+    const Row rows[] = {
+        { "a digit", '7', false, true },
+        { "a digit of the keypad", 96 + 3, false, true },
+        { "Backspace", 8, false, true },
+        { "Delete", 46, false, true },
+        { "Home", 36, false, true },
+        { "End", 35, false, true },
+        { "Left", 37, false, true },
+        { "Right", 39, false, true },
+        { "a minus first", 189, true, true },
+        { "the keypad's minus first", 109, true, true },
+        { "a minus after digits", 189, false, false },
+        { "a letter", 'A', true, false },
+        { "Enter", 13, false, false },
+        { "Shift", 16, false, false },
+        { "Ctrl", 17, false, false },
+        { "Space", 32, true, false },
+        { "the key after 9", '9' + 1, false, false },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(core::YearBoxTakesKey(row.Key, row.AtStart), row.Taken) << row.Name;
+}
+
 TEST(WindowState, StepsOfTheSpinnerSkipYearZero)
 {
     check({

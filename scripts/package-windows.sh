@@ -72,29 +72,6 @@ has_cal=no
 size_kib=$(du -k -c "$stage"/*.exe "$stage"/*.txt "$stage"/*.ini | tail -n 1 | cut -f 1)
 (cd "$stage" && wixl -a x64 -D Version="$version" -D SizeKiB="$size_kib" -D Bin=. -D HasCal=$has_cal \
     -o "../$(basename "$msi")" dalvorin.wxs)
-# wixl 0.101 drops every letter that is not ASCII from the tables: the Russian texts go in
-# afterwards through Wine's msidb, which reads the tables' files in the ANSI code page of its
-# locale (Windows-1251 for Russian), and the database takes that code page.
-mkdir -p "$stage/tables"
-printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$stage/tables/_ForceCodepage.idt"
-msiinfo export "$msi" Shortcut \
-    | sed -e 's/\tProgramMenuFolder\tDalvorin\t/\tProgramMenuFolder\tDALVORIN|Далворин\t/' \
-        -e 's/\tDalvorin, a desktop calendar\t/\tДалворин, настольный календарь\t/' \
-    | iconv -f UTF-8 -t CP1251 >"$stage/tables/Shortcut.idt"
-msiinfo export "$msi" Property \
-    | sed -e 's/^ARPCOMMENTS\t.*\r$/ARPCOMMENTS\tДалворин, настольный календарь\r/' \
-    | iconv -f UTF-8 -t CP1251 >"$stage/tables/Property.idt"
-export WINEPREFIX=${WINEPREFIX:-$PWD/$out/wine} WINEDEBUG=-all
-if [[ ! -d $WINEPREFIX ]]; then
-    DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-fi
-DISPLAY= LC_ALL=ru_RU.UTF-8 wine msidb -d "$(winepath -w "$msi")" -f "$(winepath -w "$stage/tables")" \
-    -i _ForceCodepage.idt Shortcut.idt Property.idt
-wineserver -w
-if ! msiinfo export "$msi" Shortcut | grep -q 'DALVORIN|Далворин'; then
-    echo "package-windows: the shortcut's Russian name did not reach $msi" >&2
-    exit 1
-fi
+scripts/msi-finish.sh "$msi"
 # The folder stays for scripts/test-installer.sh, which builds a later version from it.
-rm -rf "$stage/tables"
 echo "package-windows: ${sizes[*]}, $out/dalvorin-$version-windows.zip, $msi"

@@ -98,12 +98,19 @@ rm -rf "$(dirname "$user_marks")"
 later=${version%.*}.$((${version##*.} + 1))
 (cd build/windows/msi && wixl -a x64 -D Version="$later" -D SizeKiB=1 -D Bin=. -D HasCal=no \
     -o ../upgrade.msi dalvorin.wxs)
+scripts/msi-finish.sh build/windows/upgrade.msi
+# The administrator has changed the shared marks: the upgrade keeps that file.
+printf '[\xD0\x9C\xD0\xB0\xD0\xB9]\r\nAquaDates=5\r\n' >>"$drive/ProgramData/Dalvorin/reddates.ini"
+touch -d '+1 hour' "$drive/ProgramData/Dalvorin/reddates.ini"
+shared_changed=$(sha256sum <"$drive/ProgramData/Dalvorin/reddates.ini")
 check "msiexec /i of a later version upgrades with status 0" \
     wine msiexec /i "$(winepath -w build/windows/upgrade.msi)" /qn
 check "the list of programs has the later version" entry_has DisplayVersion "$later"
 check "and no longer the earlier one" eval '! entry_has DisplayVersion "$version"'
 check "the program is in place" test -f "$drive/Program Files/Dalvorin/dalvorin.exe"
 check "the shared marks are in place" test -f "$drive/ProgramData/Dalvorin/reddates.ini"
+check "with the administrator's change" \
+    test "$(sha256sum <"$drive/ProgramData/Dalvorin/reddates.ini")" = "$shared_changed"
 msi=build/windows/upgrade.msi
 # A user's own marks, as marking a day makes them: the file is theirs, and stays as it is.
 mkdir -p "$(dirname "$user_marks")"

@@ -3,6 +3,7 @@
 // takes new files, else the system's files and the user's own as layers, with the
 // configuration folders taken from the environment as on a Linux desktop; and what each
 // failure of the system leaves and says.
+#include "AsUser.h"
 #include "CoreText.h"
 #include "PosixFiles.h"
 #include "StringR.h"
@@ -131,32 +132,13 @@ private:
                "ключ файла системы.\n\n[Май]\n"
             + keys;
     }
-    // The same, by a child process that runs as User, as a user who is not root would; the
-    // message comes back through a pipe.
+    // The same, run as User, as a user who is not root would.
     QString markNinthBlueAs(const passwd& User) const
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return u"<no pipe>"_s;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(fds[0]);
-            if (::setgid(User.pw_gid) != 0 || ::setuid(User.pw_uid) != 0)
-                ::_exit(2);
-            const QByteArray message = markNinthBlue().toUtf8();
-            ::_exit(::write(fds[1], message.constData(), message.size()) == message.size() ? 0 : 3);
-        }
-        ::close(fds[1]);
-        QByteArray message; // read to the end: the pipe ends when the child does
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, n);
-        ::close(fds[0]);
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)
-            || WEXITSTATUS(status) != 0)
-            return u"<the child failed>"_s;
-        return QString::fromUtf8(message);
+        const AsUser as(User);
+        if (!as.ok())
+            return u"<not run as the user>"_s;
+        return markNinthBlue();
     }
     // Mounts a 64 KiB tmpfs on Folder; false when this user may not (only root may).
     static bool mountSmallDisk(const QString& Folder)

@@ -19,8 +19,8 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include "AsUser.h"
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -62,37 +62,17 @@ QString saveError(TSaveToForm& dialog)
 }
 
 #ifdef Q_OS_UNIX
-// Root may create files anywhere, so as root the save runs in a child that has become
-// nobody; the child makes no window-system calls, only the save, and hands back its error
-// through a pipe.
+// Root may create files anywhere, so as root the save runs as nobody; it makes no
+// window-system calls, only the save.
 void saveErrorAsNobody(TSaveToForm& dialog, const QString& folder, QString& error)
 {
     const passwd* nobody = getpwnam("nobody");
     QVERIFY(nobody);
-    int fds[2];
-    QCOMPARE(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-            _exit(2);
-        if (access(QFile::encodeName(folder).constData(), X_OK) != 0)
-            _exit(3); // the test must reach the save itself, not stop at the folder
-        const QByteArray message = saveError(dialog).toUtf8();
-        _exit(write(fds[1], message.constData(), message.size()) == message.size() ? 0 : 4);
-    }
-    ::close(fds[1]);
-    QByteArray message; // read to the end: the pipe ends when the child does
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, n);
-    ::close(fds[0]);
-    QVERIFY(child > 0);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
-    error = QString::fromUtf8(message);
+    const AsUser as(*nobody);
+    QVERIFY(as.ok());
+    // The test must reach the save itself, not stop at the folder.
+    QCOMPARE(access(QFile::encodeName(folder).constData(), X_OK), 0);
+    error = saveError(dialog);
 }
 #endif
 

@@ -171,7 +171,7 @@ struct Utf8Of1251
 {
     std::array<std::array<char, 4>, 128> bytes {};
 
-    constexpr Utf8Of1251()
+    Utf8Of1251()
     {
         for (std::size_t i = 0; i < 128; ++i) {
             const char32_t c = Windows1251HighHalf[i];

@@ -1,30 +1,18 @@
 #include "Text.h"
 
-#include <windows.h>
+#include "Win32Files.h"
 
 namespace win32 {
 
+// One conversion for the whole Windows build: the file layer's, which names files the same way.
 std::wstring Widen(std::string_view Text)
 {
-    if (Text.empty())
-        return {};
-    const int size = static_cast<int>(Text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, Text.data(), size, wide.data(), length);
-    return wide;
+    return files::ToWide(Text);
 }
 
 std::string Narrow(std::wstring_view Text)
 {
-    if (Text.empty())
-        return {};
-    const int size = static_cast<int>(Text.size());
-    const int length
-        = WideCharToMultiByte(CP_UTF8, 0, Text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
+    return files::ToUtf8(Text);
 }
 
 } // namespace win32
